@@ -1,0 +1,34 @@
+# Thin wrapper over CMake. `make demo` and `make test` install what is
+# missing first (scripts/bootstrap.sh).
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: all deps configure build test demo benchmark format clean
+
+all: build
+
+deps:
+	bash scripts/bootstrap.sh
+
+configure: deps
+	cmake -S . -B $(BUILD)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure
+
+demo: build
+	mkdir -p $(BUILD)/demo
+	cd $(BUILD)/demo && octave-cli --no-gui --norc --quiet \
+	  --eval "addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/examples'); demo"
+
+benchmark: build
+	$(BUILD)/benchmarks
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,142 @@
+#include "MLGAMain.h"
+
+#include "TruncateToInt.h"
+
+#include <algorithm>
+
+namespace {
+
+const char *const kBanner = "\n \xA3\xA3\xA3  Start MEX interface zorvex.dll "
+                            "v4.42 (MATLAB <-> VC++) - 10.01.2000 "
+                            "\xA3\xA3\xA3 \n";
+const char *const kStarLine =
+    "******************************************************\n";
+
+// Owns the UserData copy until it is handed to the host as output 1, so an
+// error exit on the way does not leave it behind.
+class CopyOwner {
+public:
+  explicit CopyOwner(mxArray *copy) : copy_(copy) {}
+  CopyOwner(const CopyOwner &) = delete;
+  CopyOwner &operator=(const CopyOwner &) = delete;
+  ~CopyOwner() {
+    if (copy_)
+      mxDestroyArray(copy_);
+  }
+  mxArray *release() {
+    mxArray *copy = copy_;
+    copy_ = nullptr;
+    return copy;
+  }
+
+private:
+  mxArray *copy_;
+};
+
+void warnOnSizeMismatch(MLInterface &userData) {
+  const int xSize = truncateToInt(userData.ReadDouble("inXsize"));
+  int xm = 0;
+  int xn = 0;
+  userData.ReadArray("inXopt", xm, xn);
+  const int dSize = truncateToInt(userData.ReadDouble("inDsize"));
+  int dm = 0;
+  int dn = 0;
+  userData.ReadArray("inDwei", dm, dn);
+  if (static_cast<long long>(xm) * xn != xSize)
+    mexPrintf(" WARNING ! wrong size for Xval : Xm*Xn!=inXsize %d %d %d", xm,
+              xn, xSize);
+  if (static_cast<long long>(dm) * dn != dSize)
+    mexPrintf(" WARNING ! wrong size for Dwei : Dm*Dn!=inDsize %d %d %d", dm,
+              dn, dSize);
+}
+
+} // namespace
+
+void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
+                    const mxArray *prhs[]) {
+  MLInterface userData;
+  MLInterface parameters;
+  MLInterface controlData;
+  std::unique_ptr<double[]> P_SideFun;
+
+  mexPrintf("%s", kBanner);
+  if (nlhs != 3) {
+    mexErrMsgTxt("Output must be Genome, Result, FOpt(Result)\n");
+    return;
+  }
+  if (nrhs != 3) {
+    mexErrMsgTxt("Input must be UserData, Parameters, ControlData\n");
+    return;
+  }
+
+  userData.setArg(prhs[0], true);
+  CopyOwner genome(userData.GetCopy());
+  userData.PrintArg();
+  parameters.setArg(prhs[1]);
+  parameters.PrintArg();
+  controlData.setArg(prhs[2]);
+  controlData.PrintArg();
+
+  mexPrintf("MLGAMain::Main ----> Trace = %i by default\n", MLIO::PrintTrace());
+  mexPrintf(" \xA3\xA3\xA3  Examine input and output arguments in MLGAMain\n");
+  warnOnSizeMismatch(userData);
+
+  mexPrintf("%s", kStarLine);
+  mexPrintf(" GO : Call of Calculate in MLGAMain, from Main\n");
+  mexPrintf("%s", kStarLine);
+
+  int SideFunNum = 0;
+  Calculate(P_SideFun, SideFunNum, userData, parameters, controlData);
+  SideFunNum = std::max(SideFunNum, 0);
+
+  mexPrintf("******* Just after Calculate "
+            "*********************************\n");
+  mexPrintf(" PRI  **  INT !   SideFunNum =  %i\n", SideFunNum);
+  if (P_SideFun) {
+    for (int k = 0; k < SideFunNum; ++k)
+      mexPrintf("$$$  P_SideFun[%i] = %f\n", k, P_SideFun[k]);
+  }
+  mexPrintf(" Returning from Calculate, at the end of Main MEX start program "
+            "!\n");
+
+  plhs[0] = genome.release();
+  plhs[1] = mxCreateDoubleMatrix(1, static_cast<mwSize>(SideFunNum), mxREAL);
+  if (P_SideFun) {
+    std::copy(P_SideFun.get(), P_SideFun.get() + SideFunNum, mxGetPr(plhs[1]));
+    P_SideFun.reset();
+  } else {
+    mexPrintf("ERROR ! No allocation of array P_SideFun in Main "
+              "**********************");
+  }
+  plhs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
+  mxGetPr(plhs[2])[0] = static_cast<double>(SideFunNum);
+}
+
+double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
+                           int &SideFunNum, MLInterface &userData,
+                           MLInterface &parameters, MLInterface &controlData) {
+  (void)P_SideFun;
+  (void)SideFunNum;
+  (void)userData;
+  ApplyRunSettings(parameters, controlData);
+  return 0.0;
+}
+
+void MLGAMain::ApplyRunSettings(MLInterface &parameters,
+                                MLInterface &controlData) {
+  MLIO::PrintTrace(truncateToInt(controlData.ReadDouble("PTrace")));
+  mexPrintf(" MLGAMain::Calculate ----> MLIO::PrintTrace = %i\n",
+            MLIO::PrintTrace());
+  MLIO::BCO_name(parameters.ReadString("BCOname"));
+  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCO_name   = %s\n",
+            MLIO::BCO_name());
+  MLIO::BCO_Bmut(parameters.ReadDouble("BCOBmut"));
+  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCOBmut    = %f\n",
+            static_cast<double>(MLIO::BCO_Bmut()));
+  MLIO::BCO_Idep(parameters.ReadDouble("BCOIdep"));
+  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCOIdep    = %f\n",
+            static_cast<double>(MLIO::BCO_Idep()));
+  MLIO::BCO_Rdep(parameters.ReadDouble("BCORdep"));
+  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCORdep    = %f\n",
+            static_cast<double>(MLIO::BCO_Rdep()));
+}

@@ -1,0 +1,52 @@
+#include "MLIO.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct RunSettings {
+  int printTrace = 2;
+  std::string bcoName = "Real";
+  float bcoBmut = 0.09f;
+  float bcoIdep = 0.99f;
+  float bcoRdep = 0.49f;
+};
+
+RunSettings &settings() {
+  static RunSettings s;
+  return s;
+}
+
+void setRate(float &rate, double value) {
+  if (std::isnan(value) || value < 0.0)
+    return;
+  rate = static_cast<float>(value);
+}
+
+} // namespace
+
+int MLIO::PrintTrace() { return settings().printTrace; }
+
+void MLIO::PrintTrace(int level) {
+  if (level < 0)
+    return;
+  settings().printTrace = level;
+}
+
+const char *MLIO::BCO_name() { return settings().bcoName.c_str(); }
+
+void MLIO::BCO_name(const char *name) {
+  if (!name)
+    return;
+  settings().bcoName = name;
+}
+
+float MLIO::BCO_Bmut() { return settings().bcoBmut; }
+void MLIO::BCO_Bmut(double rate) { setRate(settings().bcoBmut, rate); }
+float MLIO::BCO_Idep() { return settings().bcoIdep; }
+void MLIO::BCO_Idep(double rate) { setRate(settings().bcoIdep, rate); }
+float MLIO::BCO_Rdep() { return settings().bcoRdep; }
+void MLIO::BCO_Rdep(double rate) { setRate(settings().bcoRdep, rate); }
+
+void MLIO::ResetToLoadDefaults() { settings() = RunSettings(); }

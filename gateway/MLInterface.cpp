@@ -1,0 +1,233 @@
+#include "MLInterface.h"
+
+#include "MLIO.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sparse doubles keep only their non-zeros, so rows x columns values cannot be
+// read from them: they count as "not a double".
+bool isDoubleMatrix(const mxArray *value) {
+  return mxIsDouble(value) && !mxIsSparse(value);
+}
+
+// A double that the field-by-field copy can rebuild exactly from rows,
+// columns and real values.
+bool isPlainMatrix(const mxArray *value) {
+  return isDoubleMatrix(value) && !mxIsComplex(value) &&
+         mxGetNumberOfDimensions(value) == 2;
+}
+
+int rowsOf(const mxArray *value) { return static_cast<int>(mxGetM(value)); }
+int columnsOf(const mxArray *value) { return static_cast<int>(mxGetN(value)); }
+
+const char *textOrNull(const char *text) { return text ? text : "(null)"; }
+
+std::vector<char> readText(const mxArray *value) {
+  std::vector<char> text(mxGetM(value) * mxGetN(value) + 1, '\0');
+  mxGetString(value, text.data(), static_cast<mwSize>(text.size()));
+  return text;
+}
+
+mxArray *copyPlainMatrix(const mxArray *value) {
+  const std::size_t rows = mxGetM(value);
+  const std::size_t columns = mxGetN(value);
+  mxArray *copy = mxCreateDoubleMatrix(rows, columns, mxREAL);
+  const double *from = mxGetPr(value);
+  double *to = mxGetPr(copy);
+  for (std::size_t i = 0; i < rows * columns; ++i)
+    to[i] = from[i];
+  mexPrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(value),
+            rowsOf(value));
+  return copy;
+}
+
+mxArray *copyField(const mxArray *value) {
+  if (!value)
+    return nullptr;
+  if (isPlainMatrix(value))
+    return copyPlainMatrix(value);
+  if (mxIsChar(value)) {
+    mexPrintf("setArg c'est une string : %s:\n", readText(value).data());
+    // A duplicate keeps every row and character of the text.
+    return mxDuplicateArray(value);
+  }
+  // Logical, integer, cell, nested structure...: copied as they are, so that
+  // Genome never loses data.
+  return mxDuplicateArray(value);
+}
+
+} // namespace
+
+void MLInterface::setArg(const mxArray *structure, bool clone) {
+  mexPrintf("setArg\n");
+  source_ = structure;
+  clone_ = false;
+  copy_ = nullptr;
+  if (!clone)
+    return;
+  mexPrintf("setArg on clone\n");
+  // Without a structure there is nothing to copy; PrintArg then reports it.
+  if (!structure || !mxIsStruct(structure))
+    return;
+  copySource();
+  clone_ = true;
+}
+
+void MLInterface::copySource() {
+  const mwSize ndim = mxGetNumberOfDimensions(source_);
+  const mwSize *dims = mxGetDimensions(source_);
+  const int nfields = mxGetNumberOfFields(source_);
+  std::vector<const char *> names(static_cast<std::size_t>(nfields));
+  for (int k = 0; k < nfields; ++k)
+    names[static_cast<std::size_t>(k)] = mxGetFieldNameByNumber(source_, k);
+  copy_ = mxCreateStructArray(ndim, dims, nfields, names.data());
+
+  const bool hasElementZero = mxGetNumberOfElements(source_) > 0;
+  for (const char *name : names) {
+    mexPrintf("setArg on copie %s\n", name);
+    if (!hasElementZero)
+      continue;
+    mxArray *value = copyField(mxGetField(source_, 0, name));
+    if (value)
+      mxSetField(copy_, 0, name, value);
+  }
+}
+
+const mxArray *MLInterface::bound() const { return clone_ ? copy_ : source_; }
+
+const mxArray *MLInterface::field(const char *name) const {
+  const mxArray *s = bound();
+  if (!s || !mxIsStruct(s) || mxGetNumberOfElements(s) == 0)
+    return nullptr;
+  return mxGetField(s, 0, name);
+}
+
+void MLInterface::PrintArg() {
+  const mxArray *s = bound();
+  if (!s || !mxIsStruct(s)) {
+    mexErrMsgTxt("Not a structure");
+    return;
+  }
+  const int nfields = mxGetNumberOfFields(s);
+  mexPrintf("# of dimensions = %i\n",
+            static_cast<int>(mxGetNumberOfDimensions(s)));
+  mexPrintf("# of fields = %i\n", nfields);
+  for (int k = 0; k < nfields; ++k) {
+    // Copied first: a host may hand out a name that a later call replaces.
+    const std::string name = mxGetFieldNameByNumber(s, k);
+    if (!isDoubleMatrix(field(name.c_str()))) {
+      const char *text = ReadString(name.c_str());
+      mexPrintf("%s", name.c_str());
+      mexPrintf(" =");
+      mexPrintf(" %s", textOrNull(text));
+      mexPrintf("\n");
+      continue;
+    }
+    int rows = 0;
+    int columns = 0;
+    const double *data = ReadArray(name.c_str(), rows, columns);
+    const long long count = static_cast<long long>(rows) * columns;
+    mexPrintf("%s", name.c_str());
+    if (count > 1)
+      mexPrintf("(%i,%i)\n", rows, columns);
+    mexPrintf(" =");
+    for (long long i = 0; i < count; ++i)
+      mexPrintf(" %lf", data[i]);
+    mexPrintf("\n");
+  }
+}
+
+double MLInterface::ReadDouble(const char *name) {
+  const mxArray *value = field(name);
+  if (!value) {
+    mexPrintf("Un clone ? %s\n", clone_ ? "True" : "False");
+    mexPrintf("Argument %s does not exist in structure \n", name);
+    return kFieldMissing;
+  }
+  if (!isDoubleMatrix(value)) {
+    mexPrintf("Argument %s is not a double\n", name);
+    return kFieldNotDouble;
+  }
+  if (mxGetM(value) * mxGetN(value) != 1) {
+    mexPrintf("Argument %s is an array(%i,%i) not a scalar\n", name,
+              columnsOf(value), rowsOf(value));
+    return kFieldNotScalar;
+  }
+  const double result = mxGetPr(value)[0];
+  if (MLIO::PrintTrace() > 2) {
+    mexPrintf("//////////////// ");
+    mexPrintf(" Argument %s is a double and Value=%f ", name, result);
+    mexPrintf(" ////////////////\n");
+  }
+  return result;
+}
+
+double *MLInterface::ReadArray(const char *name, int &rows, int &columns) {
+  rows = 0;
+  columns = 0;
+  const mxArray *value = field(name);
+  if (!value) {
+    mexPrintf("C'est un clone ? %i\n", clone_ ? 1 : 0);
+    mexPrintf("Argument %s does not exist in structure \n", name);
+    return nullptr;
+  }
+  if (!isDoubleMatrix(value)) {
+    mexPrintf("Argument %s is not a double\n", name);
+    return nullptr;
+  }
+  rows = rowsOf(value);
+  columns = columnsOf(value);
+  double *data = mxGetPr(value);
+  if (MLIO::PrintTrace() > 2) {
+    mexPrintf("//////////////// ");
+    mexPrintf(" Argument %s is a array ", name);
+    mexPrintf(" ////////////////\n");
+    int index = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c, ++index)
+        mexPrintf(" [%i]=%lf", index, data[index]);
+      mexPrintf("\n");
+    }
+  }
+  return data;
+}
+
+double *MLInterface::ReadArray(const char *name) {
+  int rows = 0;
+  int columns = 0;
+  return ReadArray(name, rows, columns);
+}
+
+char *MLInterface::ReadString(const char *name) {
+  const mxArray *value = field(name);
+  if (MLIO::PrintTrace() > 2)
+    mexPrintf("---->  **** *MLInterface::ReadString : String variable = %s "
+              "****\n",
+              name);
+  if (!value) {
+    mexPrintf("----> C'est un clone ? %i\n", clone_ ? 1 : 0);
+    mexPrintf("----> Argument %s does not exist in structure \n", name);
+    return nullptr;
+  }
+  char *result = nullptr;
+  if (mxIsDouble(value)) {
+    mexPrintf("Argument %s is not a string\n", name);
+  } else {
+    const mwSize size = mxGetM(value) * mxGetN(value) + 1;
+    result = static_cast<char *>(mxCalloc(size, 1));
+    // Some hosts raise an error instead of reporting failure when asked for
+    // the text of a logical, numeric, cell or structure value.
+    if (!mxIsChar(value) || mxGetString(value, result, size) != 0)
+      mexPrintf("String variable %s unreadable\n", name);
+  }
+  if (MLIO::PrintTrace() > 1) {
+    mexPrintf("//////////////// ");
+    mexPrintf(" Argument %s is a string and Value = '%s' ", name,
+              textOrNull(result));
+    mexPrintf(" ////////////////\n");
+  }
+  return result;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the test blocks of one Octave test file against the freshly built module.
+# Usage: run_octave_test.sh OCTAVE_CLI BUILD_DIR TEST_DIR TEST_NAME
+set -euo pipefail
+octave=$1 build=$2 tests=$3 name=$4
+exec "$octave" --no-gui --norc --no-history --quiet --no-window-system --eval "
+addpath('$build'); addpath('$tests'); addpath('$tests/fixtures');
+[n, nmax] = test('$name', 'normal');
+printf('%s: %d passed, %d failed\n', '$name', n, nmax - n);
+exit(double(n ~= nmax || nmax == 0));"
