@@ -1,0 +1,107 @@
+#include "GA1DArrayAlleleGenome.h"
+
+#include "GARandom.h"
+#include "GARandomChoice.h"
+
+template <class T>
+GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(const GAAlleleSetArray<T> &sets,
+                                                GAGenome::Evaluator f, void *u)
+    : GA1DArrayGenome<T>(sets.size(), f, u) {
+  sets_.reserve(sets.size());
+  for (unsigned i = 0; i < sets.size(); ++i)
+    sets_.emplace_back(sets.set(i));
+  installOperators();
+}
+
+template <class T>
+GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(unsigned length,
+                                                const GAAlleleSet<T> &set,
+                                                GAGenome::Evaluator f, void *u)
+    : GA1DArrayGenome<T>(length, f, u) {
+  sets_.emplace_back(set);
+  installOperators();
+}
+
+template <class T>
+GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(
+    const GA1DArrayAlleleGenome &orig)
+    : GA1DArrayGenome<T>(orig.size()) {
+  GA1DArrayAlleleGenome<T>::copy(orig);
+}
+
+template <class T> GA1DArrayAlleleGenome<T>::~GA1DArrayAlleleGenome() = default;
+
+template <class T> void GA1DArrayAlleleGenome<T>::installOperators() {
+  this->initializer(randomAlleleInitializer);
+  this->mutator(randomAlleleMutator);
+}
+
+template <class T> GAGenome *GA1DArrayAlleleGenome<T>::clone(int) const {
+  return new GA1DArrayAlleleGenome<T>(*this);
+}
+
+template <class T> void GA1DArrayAlleleGenome<T>::copy(const GAGenome &orig) {
+  if (&orig == this)
+    return;
+  GA1DArrayGenome<T>::copy(orig);
+  if (orig.classID() != classID())
+    return;
+  const auto &c = static_cast<const GA1DArrayAlleleGenome<T> &>(orig);
+  if (sets_.size() != c.sets_.size())
+    sets_ = std::vector<GAAlleleSet<T>>(c.sets_.size());
+  for (std::size_t i = 0; i < sets_.size(); ++i)
+    sets_[i].link(c.sets_[i]);
+}
+
+template <class T> int GA1DArrayAlleleGenome<T>::resize(int length) {
+  const unsigned old = this->length_;
+  const int result = GA1DArrayGenome<T>::resize(length);
+  for (unsigned i = old; i < this->length_; ++i)
+    (*this)[i] = alleleset(i).allele();
+  return result;
+}
+
+template <class T>
+const GAAlleleSet<T> &GA1DArrayAlleleGenome<T>::alleleset(unsigned i) const {
+  static const GAAlleleSet<T> none;
+  if (sets_.empty())
+    return none;
+  return sets_[i % sets_.size()];
+}
+
+template <class T>
+void GA1DArrayAlleleGenome<T>::randomAlleleInitializer(GAGenome &c) {
+  auto &g = static_cast<GA1DArrayAlleleGenome<T> &>(c);
+  g.resize(GA1DArrayGenome<T>::kAnyLength);
+  for (int i = g.length() - 1; i >= 0; --i) {
+    const auto u = static_cast<unsigned>(i);
+    g.gene(u, g.alleleset(u).allele());
+  }
+}
+
+template <class T>
+int GA1DArrayAlleleGenome<T>::randomAlleleMutator(GAGenome &c, float p) {
+  auto &g = static_cast<GA1DArrayAlleleGenome<T> &>(c);
+  if (p <= 0.0f)
+    return 0;
+  const auto n = static_cast<unsigned>(g.length());
+  const float m = static_cast<float>(n) * p;
+  if (m < 1.0f) {
+    int count = 0;
+    for (int i = static_cast<int>(n) - 1; i >= 0; --i) {
+      if (!randomChoice(p))
+        continue;
+      const auto u = static_cast<unsigned>(i);
+      g.gene(u, g.alleleset(u).allele());
+      ++count;
+    }
+    return count;
+  }
+  for (int round = 0; static_cast<float>(round) < m; ++round) {
+    const auto j = static_cast<unsigned>(randomUnit() * static_cast<float>(n));
+    g.gene(j, g.alleleset(j).allele());
+  }
+  return static_cast<int>(m);
+}
+
+template class GA1DArrayAlleleGenome<float>;

@@ -1,0 +1,52 @@
+// An array genome whose gene i takes its values from allele set i (cycling
+// through the sets when the genome is longer). Copies and clones share the
+// sets' cores with their source, so a population holds one core per gene
+// position however many individuals it has.
+#ifndef ZORVEX_GA_GA1DARRAYALLELEGENOME_H
+#define ZORVEX_GA_GA1DARRAYALLELEGENOME_H
+
+#include "GA1DArrayGenome.h"
+#include "GAAlleleSetArray.h"
+
+#include <vector>
+
+template <class T> class GA1DArrayAlleleGenome : public GA1DArrayGenome<T> {
+public:
+  static void randomAlleleInitializer(GAGenome &g);
+  static int randomAlleleMutator(GAGenome &g, float p);
+
+  // One gene per set of the array; each set is copied into a core of its own.
+  explicit GA1DArrayAlleleGenome(const GAAlleleSetArray<T> &sets,
+                                 GAGenome::Evaluator f = nullptr,
+                                 void *u = nullptr);
+  // length genes drawing from one copy of set.
+  GA1DArrayAlleleGenome(unsigned length, const GAAlleleSet<T> &set,
+                        GAGenome::Evaluator f = nullptr, void *u = nullptr);
+  GA1DArrayAlleleGenome(const GA1DArrayAlleleGenome &orig);
+  GA1DArrayAlleleGenome &operator=(const GA1DArrayAlleleGenome &) = delete;
+  ~GA1DArrayAlleleGenome() override;
+
+  const char *className() const override { return "GA1DArrayAlleleGenome"; }
+  int classID() const override { return 60; }
+  // Always a full copy, whatever the flag.
+  GAGenome *clone(int flag = 0) const override;
+  void copy(const GAGenome &orig) override;
+  // New positions draw a random allele from their sets.
+  int resize(int length) override;
+
+  // The set of gene i. A genome without sets answers with a set without
+  // core, whose values all read as T().
+  const GAAlleleSet<T> &alleleset(unsigned i) const;
+  unsigned alleleSetCount() const {
+    return static_cast<unsigned>(sets_.size());
+  }
+
+private:
+  void installOperators();
+
+  std::vector<GAAlleleSet<T>> sets_;
+};
+
+extern template class GA1DArrayAlleleGenome<float>;
+
+#endif
