@@ -4,7 +4,8 @@
 set -euo pipefail
 octave=$1 build=$2 tests=$3 name=$4
 exec "$octave" --no-gui --norc --no-history --quiet --no-window-system --eval "
-addpath('$build'); addpath('$tests'); addpath('$tests/fixtures');
+addpath('$build'); addpath('$tests');
+if exist('$tests/fixtures', 'dir'), addpath('$tests/fixtures'); end
 [n, nmax] = test('$name', 'normal');
 printf('%s: %d passed, %d failed\n', '$name', n, nmax - n);
 exit(double(n ~= nmax || nmax == 0));"
