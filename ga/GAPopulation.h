@@ -1,0 +1,216 @@
+// The individuals of a GA, with two ordered views of them (by raw score and
+// by fitness), cached score statistics, a diversity figure, and the scaling
+// and selection schemes that turn scores into fitness and pick parents.
+// Every cached result carries a flag: the operations that change the
+// population clear the flags they invalidate, and each result is recomputed
+// only when it is asked for while its flag is clear, or when forced.
+#ifndef ZORVEX_GA_GAPOPULATION_H
+#define ZORVEX_GA_GAPOPULATION_H
+
+#include "GAEvalData.h"
+#include "GAGenome.h"
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GABaseGA;
+class GAScalingScheme;
+class GASelectionScheme;
+
+// rawScores: the raw view, compared by objective score; scaledScores: the
+// scaled view, compared by fitness.
+enum GAScoreBasis { rawScores = 0, scaledScores = 1 };
+enum GAScoreOrder { lowerIsBetter = 0, higherIsBetter = 1 };
+
+class GAPopulation {
+public:
+  using Initializer = void (*)(GAPopulation &);
+  using Evaluator = void (*)(GAPopulation &);
+
+  // The cached results, one flag each; a result is current while its flag is
+  // set.
+  enum Cache : unsigned {
+    cacheRawSorted = 1u << 0,
+    cacheScaledSorted = 1u << 1,
+    cacheScaled = 1u << 2,
+    cacheStatistics = 1u << 3,
+    cacheEvaluated = 1u << 4,
+    cacheDiversity = 1u << 5,
+    cacheSelectionReady = 1u << 6,
+    cacheAll = (1u << 7) - 1
+  };
+
+  // initialize() on every individual.
+  static void defaultInitializer(GAPopulation &p);
+  // evaluate(0) on every individual: only stale scores are recomputed.
+  static void defaultEvaluator(GAPopulation &p);
+
+  GAPopulation();
+  // size individuals cloned (attributes only) from the genome; 0 gives 1.
+  GAPopulation(const GAGenome &genome, unsigned size);
+  GAPopulation(const GAPopulation &orig);
+  GAPopulation &operator=(const GAPopulation &) = delete;
+  virtual ~GAPopulation();
+
+  virtual const char *className() const { return "GAPopulation"; }
+  virtual int classID() const { return 10; }
+  virtual GAPopulation *clone() const { return new GAPopulation(*this); }
+  // Overwrites this population with a deep copy of orig.
+  virtual void copy(const GAPopulation &orig);
+  // Each individual of the view's text, a line break after each, then one
+  // more line break. Returns 0, or 1 when the stream has failed.
+  virtual int write(std::ostream &os, GAScoreBasis basis = rawScores) const;
+
+  unsigned size() const { return static_cast<unsigned>(rview_.size()); }
+  // Grows with random clones of the present individuals, or cuts the tail of
+  // the raw view. Returns the new size.
+  unsigned size(unsigned n);
+  unsigned capacity() const { return capacity_; }
+  // Makes room for n individuals; returns the capacity.
+  unsigned capacity(unsigned n);
+  GAScoreOrder order() const { return order_; }
+  GAScoreOrder order(GAScoreOrder o);
+
+  void sort(bool force = false, GAScoreBasis basis = rawScores);
+  GAGenome &best(unsigned i = 0, GAScoreBasis basis = rawScores);
+  GAGenome &worst(unsigned i = 0, GAScoreBasis basis = rawScores);
+  // Entry i of the view as it stands: no sorting, no scaling, no bound test.
+  GAGenome &individual(unsigned i, GAScoreBasis basis = rawScores) const;
+  // Position of g in the raw view, or -1 when g is not an individual here.
+  int rawPosition(const GAGenome *g) const;
+  // Requires at least one individual.
+  GAGenome &select();
+
+  void updateStatistics(bool force = false);
+  void scale(bool force = false);
+  void updateDiversity(bool force = false);
+  void prepareSelection(bool force = false);
+  void evaluate(bool force = false);
+  // Fresh genes for every individual; every cached result becomes stale.
+  void initialize();
+
+  float sum() {
+    updateStatistics();
+    return rawSum_;
+  }
+  float ave() {
+    updateStatistics();
+    return rawAve_;
+  }
+  float max() {
+    updateStatistics();
+    return rawMax_;
+  }
+  float min() {
+    updateStatistics();
+    return rawMin_;
+  }
+  float variance() {
+    updateStatistics();
+    return rawVar_;
+  }
+  float deviation() {
+    updateStatistics();
+    return rawDev_;
+  }
+  float fitnessSum() {
+    scale();
+    return fitSum_;
+  }
+  float fitnessAve() {
+    scale();
+    return fitAve_;
+  }
+  float fitnessMax() {
+    scale();
+    return fitMax_;
+  }
+  float fitnessMin() {
+    scale();
+    return fitMin_;
+  }
+  float fitnessVariance() {
+    scale();
+    return fitVar_;
+  }
+  float fitnessDeviation() {
+    scale();
+    return fitDev_;
+  }
+  // Mean distance over all pairs of individuals; -1 until first computed.
+  float diversity() {
+    updateDiversity();
+    return popDiv_;
+  }
+  int evaluationCount() {
+    evaluate();
+    return neval_;
+  }
+
+  bool current(Cache c) const { return (flags_ & c) != 0; }
+  // Marks results stale, for owners that change individuals or what the
+  // scaling measures behind the population's back (a bit mask of Cache).
+  void invalidate(unsigned caches) { flags_ &= ~caches; }
+
+  // The population keeps its own clone of each scheme it is given.
+  GAScalingScheme &scaling() const { return *scaling_; }
+  GAScalingScheme &scaling(const GAScalingScheme &s);
+  GASelectionScheme &selector() const { return *selector_; }
+  GASelectionScheme &selector(const GASelectionScheme &s);
+
+  Initializer initializer() const { return initializer_; }
+  // A null hook installs the default, so there is always one to call.
+  Initializer initializer(Initializer f) {
+    return initializer_ = f != nullptr ? f : defaultInitializer;
+  }
+  Evaluator evaluator() const { return evaluator_; }
+  Evaluator evaluator(Evaluator f) {
+    return evaluator_ = f != nullptr ? f : defaultEvaluator;
+  }
+
+  GABaseGA *ownerGA() const { return ga_; }
+  // Also stored into every individual.
+  GABaseGA *ownerGA(GABaseGA *ga);
+  void *userData() const { return userData_; }
+  void *userData(void *u) { return userData_ = u; }
+  GAEvalData *evalData() const { return evalData_.get(); }
+  // Keeps a clone of d in place of the data held so far.
+  GAEvalData *evalData(const GAEvalData &d);
+
+private:
+  void installDefaultSchemes();
+  // Appends an individual to the raw view and records its position.
+  void appendRaw(std::unique_ptr<GAGenome> g);
+  void refreshRawIndex();
+  void copyRawToScaled();
+  void growDiversityMatrix(unsigned oldCapacity);
+  void setFlags(unsigned caches) { flags_ |= caches; }
+
+  int neval_ = 0;
+  unsigned growthStep_ = 10;
+  unsigned capacity_ = 10;
+  GAScoreOrder order_ = higherIsBetter;
+  unsigned flags_ = 0;
+  float rawSum_ = 0.0f, rawAve_ = 0.0f, rawMax_ = 0.0f, rawMin_ = 0.0f;
+  float rawVar_ = 0.0f, rawDev_ = 0.0f;
+  float popDiv_ = -1.0f;
+  // capacity x capacity entries, read with row length count; empty until
+  // the diversity is first computed.
+  std::vector<float> indDiv_;
+  std::vector<std::unique_ptr<GAGenome>> rview_;
+  std::vector<GAGenome *> sview_;
+  std::map<const GAGenome *, unsigned> rawIndex_;
+  float fitSum_ = 0.0f, fitAve_ = 0.0f, fitMax_ = 0.0f, fitMin_ = 0.0f;
+  float fitVar_ = 0.0f, fitDev_ = 0.0f;
+  std::unique_ptr<GAScalingScheme> scaling_;
+  std::unique_ptr<GASelectionScheme> selector_;
+  Initializer initializer_ = defaultInitializer;
+  Evaluator evaluator_ = defaultEvaluator;
+  void *userData_ = nullptr;
+  GABaseGA *ga_ = nullptr;
+  std::unique_ptr<GAEvalData> evalData_;
+};
+
+#endif
