@@ -63,6 +63,7 @@ mxArray *copyField(const mxArray *value) {
 
 void MLInterface::setArg(const mxArray *structure, bool clone) {
   mexPrintf("setArg\n");
+  knownFields_.clear();
   source_ = structure;
   clone_ = false;
   copy_ = nullptr;
@@ -99,10 +100,15 @@ void MLInterface::copySource() {
 const mxArray *MLInterface::bound() const { return clone_ ? copy_ : source_; }
 
 const mxArray *MLInterface::field(const char *name) const {
+  for (const KnownField &known : knownFields_)
+    if (known.name == name)
+      return known.value;
   const mxArray *s = bound();
   if (!s || !mxIsStruct(s) || mxGetNumberOfElements(s) == 0)
     return nullptr;
-  return mxGetField(s, 0, name);
+  const mxArray *value = mxGetField(s, 0, name);
+  knownFields_.push_back({name, value});
+  return value;
 }
 
 void MLInterface::PrintArg() {

@@ -9,6 +9,9 @@
 
 #include "mex.h"
 
+#include <string>
+#include <vector>
+
 constexpr double kFieldMissing = -9999.0;
 constexpr double kFieldNotDouble = -9998.0;
 constexpr double kFieldNotScalar = -9997.0;
@@ -47,6 +50,15 @@ private:
   const mxArray *bound() const;
   const mxArray *field(const char *name) const;
   void copySource();
+
+  // Field values already looked up in the bound structure. The objective
+  // reads the same fields at every evaluation; nothing replaces a field of a
+  // bound structure during a call, so a value once found stays valid.
+  struct KnownField {
+    std::string name;
+    const mxArray *value;
+  };
+  mutable std::vector<KnownField> knownFields_;
 
   const mxArray *source_ = nullptr;
   mxArray *copy_ = nullptr;

@@ -1,0 +1,204 @@
+#include "CalcObjective.h"
+
+#include "MLEvalData.h"
+#include "MLIO.h"
+#include "MLInterface.h"
+#include "MixedGenome.h"
+#include "TruncateToInt.h"
+#include "mex.h"
+
+#include <vector>
+
+namespace {
+
+// The design vector handed to "ROFm". It lives while the module is loaded and
+// only grows, so that evaluations do not allocate.
+std::vector<double> &workingVector() {
+  static std::vector<double> x;
+  return x;
+}
+
+// values[i] of a field with count entries, 0.0 past its end: a UserData whose
+// vectors are shorter than inXsize must not make the module read beyond them.
+double entry(const double *values, int count, int i) {
+  if (!values || i < 0 || i >= count)
+    return 0.0;
+  return values[i];
+}
+
+double geneOf(const GA1DArrayAlleleGenome<float> *part, int i) {
+  if (!part || i < 0 || i >= part->length())
+    return 0.0;
+  return static_cast<double>(part->gene(static_cast<unsigned>(i)));
+}
+
+// Releases the arrays of one "ROFm" call on every path, errors included.
+class CallArrays {
+public:
+  CallArrays() = default;
+  CallArrays(const CallArrays &) = delete;
+  CallArrays &operator=(const CallArrays &) = delete;
+  ~CallArrays() {
+    for (mxArray *a : inputs)
+      if (a)
+        mxDestroyArray(a);
+    for (mxArray *a : outputs)
+      if (a)
+        mxDestroyArray(a);
+  }
+  mxArray *inputs[3] = {nullptr, nullptr, nullptr};
+  mxArray *outputs[3] = {nullptr, nullptr, nullptr};
+};
+
+bool isRowOfDoubles(const mxArray *a) {
+  return a && mxIsDouble(a) && !mxIsSparse(a) && mxGetM(a) == 1;
+}
+
+void storeResults(GAGenome &genome, const mxArray *sides,
+                  const mxArray *dvalues, int G) {
+  auto *data = dynamic_cast<MLEvalData *>(genome.evalData());
+  if (!data) {
+    mexPrintf(" (MLEvalData *) (g.evalData()) == NULL   $$\n");
+    return;
+  }
+  const int K = static_cast<int>(mxGetN(sides));
+  const double *side = mxGetPr(sides);
+  data->SetGenomeValues(G, mxGetPr(dvalues));
+  data->SetGenomeValue(G, static_cast<double>(K));
+  for (int l = 0; l < K; ++l)
+    data->SetGenomeValue(G + 1 + l, side[l]);
+}
+
+} // namespace
+
+float CalcObjective(GAGenome &genome) {
+  auto &userData = *static_cast<MLInterface *>(genome.userData());
+  auto &mixed = static_cast<MixedGenome &>(genome);
+  const int N = truncateToInt(userData.ReadDouble("inXsize"));
+  int valRows = 0;
+  int valColumns = 0;
+  const double *inXval = userData.ReadArray("inXval", valRows, valColumns);
+  int optRows = 0;
+  int optColumns = 0;
+  const double *inXopt = userData.ReadArray("inXopt", optRows, optColumns);
+  const int valCount = valRows * valColumns;
+  const int optCount = optRows * optColumns;
+
+  if (MLIO::PrintTrace() > 0)
+    mexPrintf("\nStart CalcObjective(GAGenome& g) : Call objective function "
+              ": size=%li, val=%lf, opt=%lf\n",
+              static_cast<long>(N), entry(inXval, valCount, 1),
+              entry(inXopt, optCount, 1));
+
+  std::vector<double> &x = workingVector();
+  if (N > 0 && x.size() < static_cast<std::size_t>(N)) {
+    const std::size_t first = x.size();
+    x.resize(static_cast<std::size_t>(N));
+    for (std::size_t k = first; k < x.size(); ++k)
+      x[k] = entry(inXval, valCount, static_cast<int>(k));
+  }
+  if (MLIO::PrintTrace() > 1)
+    mexPrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
+
+  const GA1DArrayAlleleGenome<float> *realPart = mixed.real_genome();
+  const GA1DArrayAlleleGenome<float> *intPart = mixed.int_genome();
+  int j = 0;
+  int i = 0;
+  for (int k = 0; k < N; ++k) {
+    const double option = entry(inXopt, optCount, k);
+    const auto slot = static_cast<std::size_t>(k);
+    switch (truncateToInt(10.0 * option)) {
+    case 0:
+      x[slot] = entry(inXval, valCount, k);
+      if (MLIO::PrintTrace() > 1)
+        mexPrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k, x[slot]);
+      break;
+    case 1:
+      x[slot] = entry(inXval, valCount, k);
+      if (MLIO::PrintTrace() > 1)
+        mexPrintf("3=* write in x[%2d] real from inXval() = %lf\n", k, x[slot]);
+      break;
+    case 9:
+      x[slot] = geneOf(realPart, j++);
+      if (MLIO::PrintTrace() > 1)
+        mexPrintf("2=* write in x[%2d] real from gene()   = %lf\n", k, x[slot]);
+      break;
+    case 10:
+      x[slot] = geneOf(intPart, i++);
+      if (MLIO::PrintTrace() > 1)
+        mexPrintf("1=* write in x[%2d] int  from gene()   = %lf\n", k, x[slot]);
+      break;
+    default:
+      mexPrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
+                "1.0)\tinXopt[%d]=%lf\n\n ***STOP ! ***\n\n",
+                k, option);
+      return static_cast<float>(kPenaltyWrongOption);
+    }
+  }
+
+  if (MLIO::PrintTrace() > 1) {
+    mexPrintf("* Middle part of CalcObjective, before simul_of_  ! ******* "
+              "???????????????? ******\n");
+    mexPrintf(" x[1:%d] = ", N);
+    for (int k = 0; k < N; ++k)
+      mexPrintf(" %5.3f", x[static_cast<std::size_t>(k)]);
+  }
+  const double score = simul_OF_(x.data(), N > 0 ? N : 0, genome);
+  if (MLIO::PrintTrace() > 0)
+    mexPrintf("End  CalcObjective(GAGenome& g)\n");
+  return static_cast<float>(score);
+}
+
+double simul_OF_(const double *x, int N, GAGenome &genome) {
+  if (MLIO::PrintTrace() > 1)
+    mexPrintf("\n\n simul_OF_ : Call of OFm : CurrentGenome[1] = %f - size "
+              "genome = %d\n",
+              entry(x, N, 1), N);
+
+  CallArrays call;
+  call.inputs[0] = mxCreateString("Genome from simul_OF_ !");
+  call.inputs[1] = mxCreateDoubleMatrix(1, static_cast<mwSize>(N), mxREAL);
+  double *row = mxGetPr(call.inputs[1]);
+  for (int k = 0; k < N; ++k)
+    row[k] = x[k];
+  call.inputs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
+  mxGetPr(call.inputs[2])[0] = static_cast<double>(N);
+
+  if (MLIO::PrintTrace() > 1)
+    mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
+  mexCallMATLAB(3, call.outputs, 3, call.inputs, "ROFm");
+  if (MLIO::PrintTrace() > 1)
+    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+
+  const mxArray *sides = call.outputs[0];
+  const mxArray *dvalues = call.outputs[1];
+  if (!isRowOfDoubles(sides)) {
+    mexPrintf(" ERROR : Return parameter nrow0 is not a vector = "
+              "mxGetM(oa[0]) = %d\n",
+              sides ? static_cast<int>(mxGetM(sides)) : 0);
+    return kPenaltyFirstOutput;
+  }
+  // The score is the 4th side result: a shorter row has none.
+  if (mxGetN(sides) < 4) {
+    mexPrintf(" ERROR : Return parameter oa[0] has fewer than 4 values = "
+              "mxGetN(oa[0]) = %d\n",
+              static_cast<int>(mxGetN(sides)));
+    return kPenaltyFirstOutput;
+  }
+  if (!isRowOfDoubles(dvalues)) {
+    mexPrintf(" ERROR : Return parameter nrow1 is not a vector = "
+              "mxGetM(oa[1]) = %d\n",
+              dvalues ? static_cast<int>(mxGetM(dvalues)) : 0);
+    return kPenaltySecondOutput;
+  }
+  const int G =
+      call.outputs[2] ? truncateToInt(mxGetScalar(call.outputs[2])) : 0;
+  const int columns = static_cast<int>(mxGetN(dvalues));
+  if (columns != G) {
+    mexPrintf(" ERROR : Return parameter GTkGTsize=%d != mxGetM(oa[1])=%d\n", G,
+              columns);
+    return kPenaltyLengthMismatch;
+  }
+  storeResults(genome, sides, dvalues, G);
+  return mxGetPr(sides)[3];
+}

@@ -1,0 +1,29 @@
+// The objective of a run. Every evaluation of a mixed genome assembles the
+// full vector x of design values (fixed values from UserData, searched ones
+// from the genome's genes) and calls the host function "ROFm" with it. What
+// "ROFm" returns is checked and stored in the genome's evaluation data; its
+// 4th side result is the score. Malformed answers give penalty scores that
+// rank last, since the run minimises:
+#ifndef ZORVEX_EVALUATION_CALCOBJECTIVE_H
+#define ZORVEX_EVALUATION_CALCOBJECTIVE_H
+
+class GAGenome;
+
+// First output not a 1 x K row of at least 4 doubles.
+constexpr double kPenaltyFirstOutput = 999997.0;
+// Second output not a row of doubles.
+constexpr double kPenaltySecondOutput = 999998.0;
+// Second output's length differs from the third output.
+constexpr double kPenaltyLengthMismatch = 999999.0;
+// An option code other than 0, 1, 9 or 10: "ROFm" is not called.
+constexpr double kPenaltyWrongOption = 990099.0;
+
+// The objective function installed in the mixed genome: its user data is the
+// reader of the UserData structure.
+float CalcObjective(GAGenome &genome);
+
+// Calls "ROFm" with x[0 .. N - 1], stores its answer in the genome's
+// evaluation data and returns the objective value or a penalty.
+double simul_OF_(const double *x, int N, GAGenome &genome);
+
+#endif

@@ -1,0 +1,64 @@
+#include "MLEvalData.h"
+
+#include "mex.h"
+
+#include <string>
+
+int MLEvalData::m_NbEval = 0;
+
+NegativeGenomeIndex::NegativeGenomeIndex(int index)
+    : std::out_of_range("negative index " + std::to_string(index) +
+                        " into the evaluation data (is inDsize set and "
+                        "non-negative?)"),
+      index_(index) {}
+
+MLEvalData::MLEvalData() { m_NbEval = IncrNbEval(+1); }
+
+MLEvalData::MLEvalData(const MLEvalData &other) : GAEvalData(other) {
+  m_NbEval = IncrNbEval(+1);
+  copy(other);
+}
+
+MLEvalData::~MLEvalData() { m_NbEval = IncrNbEval(-1); }
+
+GAEvalData *MLEvalData::clone() const { return new MLEvalData(*this); }
+
+void MLEvalData::copy(const GAEvalData &other) {
+  const auto *data = dynamic_cast<const MLEvalData *>(&other);
+  if (!data || data == this)
+    return;
+  values_ = data->values_;
+}
+
+double MLEvalData::GetGenomeValue(int index) const {
+  if (index < 0 || index >= size())
+    return 0.0;
+  return values_[static_cast<std::size_t>(index)];
+}
+
+void MLEvalData::SetGenomeValue(int index, double value) {
+  if (index < 0)
+    throw NegativeGenomeIndex(index);
+  const auto slot = static_cast<std::size_t>(index);
+  if (slot >= values_.size())
+    values_.resize(slot + 1, 0.0);
+  values_[slot] = value;
+}
+
+void MLEvalData::SetGenomeValues(int n, const double *source) {
+  if (n <= 0 || !source) {
+    values_.clear();
+    return;
+  }
+  values_.assign(source, source + n);
+}
+
+int MLEvalData::GetNbClone() { return IncrNbEval(0); }
+
+int MLEvalData::IncrNbEval(int increment) {
+  if (increment < -1 || increment > 1) {
+    mexPrintf(" ERROR : incr out of bound in m_NbEval ");
+    return -9999;
+  }
+  return m_NbEval + increment;
+}

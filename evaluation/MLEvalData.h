@@ -1,0 +1,57 @@
+// The numbers the objective returned when a genome was last evaluated: the
+// design-dependent values that the genome distance compares, their count of
+// side results and the side results themselves. Every genome of a run owns
+// one; a static count of live objects serves the trace.
+#ifndef ZORVEX_EVALUATION_MLEVALDATA_H
+#define ZORVEX_EVALUATION_MLEVALDATA_H
+
+#include "GAEvalData.h"
+
+#include <stdexcept>
+#include <vector>
+
+// SetGenomeValue was given a negative index (a UserData whose inDsize is
+// negative or missing). The gateway turns it into a host error.
+class NegativeGenomeIndex : public std::out_of_range {
+public:
+  explicit NegativeGenomeIndex(int index);
+  int index() const { return index_; }
+
+private:
+  int index_;
+};
+
+class MLEvalData : public GAEvalData {
+public:
+  MLEvalData();
+  MLEvalData(const MLEvalData &other);
+  MLEvalData &operator=(const MLEvalData &) = delete;
+  ~MLEvalData() override;
+
+  GAEvalData *clone() const override;
+  // Takes the values of another MLEvalData; anything else is ignored.
+  void copy(const GAEvalData &other) override;
+
+  // values[index], or 0.0 outside the vector.
+  double GetGenomeValue(int index) const;
+  // Grows the vector with zeros up to index when needed. A negative index
+  // throws NegativeGenomeIndex.
+  void SetGenomeValue(int index, double value);
+  // The values become exactly source[0 .. n - 1].
+  void SetGenomeValues(int n, const double *source);
+
+  const double *values() const { return values_.data(); }
+  int size() const { return static_cast<int>(values_.size()); }
+
+  // The number of MLEvalData objects alive.
+  static int GetNbClone();
+  // The count plus increment for -1, 0 or +1 (callers store it as the new
+  // count); any other increment prints an error and gives -9999.
+  static int IncrNbEval(int increment);
+
+private:
+  std::vector<double> values_;
+  static int m_NbEval;
+};
+
+#endif

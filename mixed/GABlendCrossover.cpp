@@ -1,0 +1,433 @@
+#include "GABlendCrossover.h"
+
+#include "GA1DArrayAlleleGenome.h"
+#include "GARandom.h"
+#include "MLIO.h"
+#include "TruncateToInt.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+using Part = GA1DArrayAlleleGenome<float>;
+using Set = GAAlleleSet<float>;
+
+// One crossover's log file. The stream lives as long as the module; every
+// call rewrites the file from its start and closes it, so that the file holds
+// the last call's trace and is complete on disk between calls. A file that
+// cannot be opened leaves the stream failed, which silently drops the trace.
+//
+// The file is overwritten in place and then cut to the length written, rather
+// than truncated on opening: on common file systems, closing a file that was
+// truncated to zero and written again forces it to disk, which made a traced
+// call some twenty times slower. The contents after a call are the same.
+class CrossoverLog {
+public:
+  explicit CrossoverLog(const char *path) : path_(path) {}
+
+  std::ostream &open() {
+    if (stream_.is_open())
+      return stream_;
+    stream_.open(path_, std::ios::in | std::ios::out);
+    if (!stream_.is_open())
+      stream_.open(path_, std::ios::out | std::ios::trunc);
+    return stream_;
+  }
+
+  void close() {
+    if (!stream_.is_open()) {
+      stream_.clear();
+      return;
+    }
+    const std::streamoff written = stream_.tellp();
+    stream_.close();
+    std::error_code ignored;
+    std::filesystem::resize_file(
+        path_, written > 0 ? static_cast<std::uintmax_t>(written) : 0u,
+        ignored);
+  }
+
+private:
+  const char *path_;
+  std::ofstream stream_;
+};
+
+// Closes the log however the call ends.
+class LogSession {
+public:
+  explicit LogSession(CrossoverLog &log) : log_(log), os_(log.open()) {}
+  ~LogSession() { log_.close(); }
+  LogSession(const LogSession &) = delete;
+  LogSession &operator=(const LogSession &) = delete;
+  std::ostream &stream() const { return os_; }
+
+private:
+  CrossoverLog &log_;
+  std::ostream &os_;
+};
+
+// The children of a call; with one child it is held as sis.
+struct Children {
+  Part *sis = nullptr;
+  Part *bro = nullptr;
+
+  int count() const {
+    if (sis == nullptr)
+      return 0;
+    return bro == nullptr ? 1 : 2;
+  }
+  bool two() const { return bro != nullptr; }
+};
+
+Part *asPart(GAGenome *g) { return static_cast<Part *>(g); }
+
+Children childrenOf(GAGenome *c1, GAGenome *c2) {
+  if (c1 != nullptr && c2 != nullptr)
+    return {asPart(c1), asPart(c2)};
+  GAGenome *one = c1 != nullptr ? c1 : c2;
+  return {one != nullptr ? asPart(one) : nullptr, nullptr};
+}
+
+// Everything a gene rule needs to know about the call.
+struct Call {
+  const Part &mom;
+  const Part &dad;
+  Children kids;
+  int trace;
+  std::ostream &os;
+};
+
+// Positions present in every genome of the call: the parents should have
+// equal lengths and the children theirs, but a shorter genome must not be
+// read or written past its end.
+unsigned sharedLength(const Call &call) {
+  int n = std::min(call.mom.length(), call.dad.length());
+  if (call.kids.sis != nullptr)
+    n = std::min(n, call.kids.sis->length());
+  if (call.kids.bro != nullptr)
+    n = std::min(n, call.kids.bro->length());
+  return n > 0 ? static_cast<unsigned>(n) : 0u;
+}
+
+struct Labels {
+  const char *sis;
+  const char *bro;
+  bool broFirst;
+};
+
+void writeChild(std::ostream &os, const char *label, const Part &child) {
+  os << label;
+  child.write(os);
+}
+
+void writeChildren(const Call &call, const Labels &labels) {
+  const Children &kids = call.kids;
+  if (kids.count() == 0)
+    return;
+  if (!kids.two()) {
+    writeChild(call.os, labels.sis, *kids.sis);
+    return;
+  }
+  if (labels.broFirst) {
+    writeChild(call.os, labels.bro, *kids.bro);
+    writeChild(call.os, labels.sis, *kids.sis);
+    return;
+  }
+  writeChild(call.os, labels.sis, *kids.sis);
+  writeChild(call.os, labels.bro, *kids.bro);
+}
+
+// The frame shared by the four crossovers: open the log, start block, gene
+// loop, children, end line, close.
+template <class StartBlock, class GeneRule>
+int blend(CrossoverLog &log, const Labels &labels, const GAGenome &p1,
+          const GAGenome &p2, GAGenome *c1, GAGenome *c2, StartBlock start,
+          GeneRule rule) {
+  LogSession session(log);
+  const Call call{static_cast<const Part &>(p1), static_cast<const Part &>(p2),
+                  childrenOf(c1, c2), MLIO::PrintTrace(), session.stream()};
+  if (call.trace > 0)
+    start(call);
+  if (call.kids.count() > 0) {
+    const unsigned n = sharedLength(call);
+    for (unsigned i = 0; i < n; ++i)
+      rule(call, i);
+  }
+  if (call.trace > 1)
+    writeChildren(call, labels);
+  if (call.trace > 0)
+    call.os << "\n====  End\n";
+  return call.kids.count();
+}
+
+int absDifference(int a, int b) { return a > b ? a - b : b - a; }
+
+float distance(float m, float d) { return m > d ? m - d : d - m; }
+
+// Real
+
+const Labels kRealLabels{"\n=  sis->write(Stream_File_MG_Real) ",
+                         "\n=  bro->write(Stream_File_MG_Real) ", false};
+
+void realStart(const Call &call, float deploy) {
+  call.os << "\n====  Start(GARealBlendCrossover)   with deploy = "
+             "MLIO::BCO_Rdep() = "
+          << deploy;
+  call.os << "\n=  mom.write(Stream_File_MG_Real) ";
+  call.mom.write(call.os);
+  call.os << "\n=  dad.write(Stream_File_MG_Real) ";
+  call.dad.write(call.os);
+}
+
+void realGene(const Call &call, float deploy, unsigned i) {
+  const float m = call.mom.gene(i);
+  const float d = call.dad.gene(i);
+  const float dist = distance(m, d);
+  const float spread = deploy * dist;
+  const Set &set = call.mom.alleleset(i);
+  const float lower = set.lower();
+  const float upper = set.upper();
+  const float loCandidate = std::min(m, d) - spread;
+  const float hiCandidate = std::max(m, d) + spread;
+  const float lo = lower < loCandidate ? loCandidate : lower;
+  const float hi = upper <= hiCandidate ? upper : hiCandidate;
+  if (call.trace > 2) {
+    call.os << "\n==* n=2 *== i=" << i << "  dist=" << dist << "  mom.gene("
+            << i << ")=" << m << "  dad.gene(" << i << ")=" << d;
+    call.os << "\n=== n=2 === (deploy*dist)=" << spread << " === lo=" << lo
+            << "    hi=" << hi;
+  }
+  call.kids.sis->gene(i, randomFloat(lo, hi));
+  if (call.kids.two())
+    call.kids.bro->gene(i, randomFloat(lo, hi));
+}
+
+// Int
+
+const Labels kIntLabels{"\n=  sis->write(Stream_File_MG_Int) ",
+                        "\n=  bro->write(Stream_File_MG_Int) ", false};
+
+void intParentBlock(const Call &call, const char *who, const Part &parent) {
+  const Set &set = parent.alleleset(0);
+  call.os << "\n=  " << who << ".write(Stream_File_MG_Int) ";
+  parent.write(call.os);
+  call.os << "\n==== " << who << ".alleleset(0).size()=" << set.size() << "  "
+          << who << ".alleleset(0).lower()=" << set.lower() << "  " << who
+          << ".alleleset(0).upper()=" << set.upper();
+}
+
+void intStart(const Call &call) {
+  call.os << "\n====  Start(GAIntBlendCrossover)";
+  intParentBlock(call, "mom", call.mom);
+  intParentBlock(call, "dad", call.dad);
+}
+
+void intGene(const Call &call, float deploy, unsigned i) {
+  const float m = call.mom.gene(i);
+  const float d = call.dad.gene(i);
+  const float dist = distance(m, d);
+  const float depDist = dist + deploy;
+  if (call.trace > 1)
+    call.os << "\n==* n=2 *== i=" << i << "  dist=" << dist
+            << "  dep_dist=" << depDist << "  mom.gene(" << i << ")=" << m
+            << "  dad.gene(" << i << ")=" << d;
+  const Set &set = call.mom.alleleset(i);
+  const int lo = std::max(truncateToInt(std::min(m, d) + 0.5 - depDist),
+                          truncateToInt(set.lower() + 0.5));
+  const int hi = std::min(truncateToInt(std::max(m, d) + 0.5 + depDist),
+                          truncateToInt(set.upper() + 0.5));
+  if (call.trace > 1)
+    call.os << (call.kids.two() ? "\n=== n=2 === (dep_dist)="
+                                : "\n=== n=2 === dep_dist=")
+            << depDist << " === lo=" << lo << "    hi=" << hi;
+  call.kids.sis->gene(i, static_cast<float>(randomInt(lo, hi)));
+  if (call.kids.two())
+    call.kids.bro->gene(i, static_cast<float>(randomInt(lo, hi)));
+}
+
+// Bin
+
+const Labels kBinLabels{"\n=  sis->write(Stream_File_MG_Bin) ",
+                        "\n=  bro->write(Stream_File_MG_Bin) ", false};
+
+void binParentBlock(const Call &call, const char *who, const Part &parent) {
+  const Set &set = parent.alleleset(0);
+  call.os << "\n=  " << who << ".write(Stream_File_MG_Bin) ";
+  parent.write(call.os);
+  // The label names set 1 while the figures are those of set 0: the label is
+  // fixed text of the log format.
+  call.os << "\n==== " << who << ".alleleset(" << 1 << ").size()=" << set.size()
+          << "  " << who << ".alleleset(0).lower()=" << set.lower() << "  "
+          << who << ".alleleset(0).upper()=" << set.upper();
+}
+
+void binStart(const Call &call, float fmut) {
+  call.os << "\n====  Start(GABinBlendCrossover)   with fmut = "
+             "MLIO::BCO_Bmut() = "
+          << fmut;
+  binParentBlock(call, "mom", call.mom);
+  binParentBlock(call, "dad", call.dad);
+}
+
+// The parents' common bit, flipped when the draw falls at or below fmut.
+int inheritedBit(int bit, float draw, float fmut) {
+  const bool flip = draw <= fmut;
+  if (bit == 0)
+    return flip ? 1 : 0;
+  return flip ? 0 : 1;
+}
+
+void binGene(const Call &call, float fmut, unsigned i) {
+  const bool two = call.kids.two();
+  const char *head = two ? "\n==* n=2 *== i=" : "\n==* n=1 *== i=";
+  const int im = truncateToInt(call.mom.gene(i) + 0.5);
+  const int id = truncateToInt(call.dad.gene(i) + 0.5);
+  if (call.trace > 1)
+    call.os << head << i << "  imomgene=" << im << "  idadgene=" << id;
+  if (im != id) {
+    call.kids.sis->gene(i, static_cast<float>(randomInt(0, 1)));
+    if (two)
+      call.kids.bro->gene(i, static_cast<float>(randomInt(0, 1)));
+    return;
+  }
+  const float fsis = randomFloat(0.0f, 1.0f);
+  const int isis = inheritedBit(im, fsis, fmut);
+  call.kids.sis->gene(i, static_cast<float>(isis));
+  if (!two) {
+    if (call.trace > 1)
+      call.os << head << i << "  isis=" << isis << "  fsis=" << fsis
+              << "  fmut=" << fmut;
+    return;
+  }
+  const float fbro = randomFloat(0.0f, 1.0f);
+  const int ibro = inheritedBit(im, fbro, fmut);
+  call.kids.bro->gene(i, static_cast<float>(ibro));
+  if (call.trace > 1)
+    call.os << head << i << "  isis=" << isis << "  ibro=" << ibro
+            << "  fsis=" << fsis << "  fbro=" << fbro << "  fmut=" << fmut;
+}
+
+// List
+
+const Labels kListLabels{"\n=  sis->write(Stream_File_MG_List) ",
+                         "\n=  bro->write(Stream_File_MG_List) ", true};
+
+void listStart(const Call &call) {
+  call.os << "\n====  Start(GAListBlendCrossover)";
+  call.os << "\n=  mom.write(Stream_File_MG_List) ";
+  call.mom.write(call.os);
+  call.os << "\n=  dad.write(Stream_File_MG_List) ";
+  call.dad.write(call.os);
+}
+
+// Positions of the parents' genes in their lists. A gene that is not found
+// keeps the position found for the previous gene; before any, position 0.
+struct ListPositions {
+  int mom = 0;
+  int dad = 0;
+};
+
+// The value is asked of the set again, as the comparison did: for sets that
+// cannot be indexed each ask is reported, and the reports must match.
+void listFoundLine(const Call &call, int j, const char *who, unsigned i,
+                   const Set &set) {
+  if (call.trace <= 1)
+    return;
+  call.os << (call.kids.two() ? "\n==* n=2 *== j=" : "\n==* n=1 *== j=") << j
+          << "  " << who << ".alleleset(" << i << ").size()=" << set.size()
+          << "  " << who
+          << ".alleleset(i).allele(j)=" << set.allele(static_cast<unsigned>(j));
+}
+
+// Searches both lists in one pass, the mother first in every round; the
+// search ends once two matches have been counted.
+void findPositions(const Call &call, unsigned i, ListPositions &at) {
+  const Set &momSet = call.mom.alleleset(i);
+  const Set &dadSet = call.dad.alleleset(i);
+  const float m = call.mom.gene(i);
+  const float d = call.dad.gene(i);
+  const int size = static_cast<int>(momSet.size());
+  int found = 0;
+  for (int j = 0; j < size; ++j) {
+    const float momValue = momSet.allele(static_cast<unsigned>(j));
+    if (momValue == m) {
+      listFoundLine(call, j, "mom", i, momSet);
+      at.mom = j;
+      if (++found == 2)
+        return;
+    }
+    const float dadValue = dadSet.allele(static_cast<unsigned>(j));
+    if (dadValue == d) {
+      listFoundLine(call, j, "dad", i, dadSet);
+      at.dad = j;
+      if (++found == 2)
+        return;
+    }
+  }
+}
+
+void listGene(const Call &call, unsigned i, ListPositions &at) {
+  findPositions(call, i, at);
+  const Set &momSet = call.mom.alleleset(i);
+  const int last = static_cast<int>(momSet.size()) - 1;
+  int dist = absDifference(at.dad, at.mom);
+  if (dist > 1)
+    dist /= 2;
+  const int nearer = std::min(at.dad, at.mom);
+  const int lo = std::max(nearer - dist, 0);
+  const int hi = std::min(nearer + dist, last);
+  if (call.trace > 1)
+    call.os << (call.kids.two() ? "\n==* n=2 *==  len=" : "\n==* n=1 *==  len=")
+            << call.mom.length() << ",dadindx=" << at.dad
+            << ",momindx=" << at.mom << ",dist=" << dist << ",lo=" << lo
+            << ",hi=" << hi;
+  call.kids.sis->gene(i,
+                      momSet.allele(static_cast<unsigned>(randomInt(lo, hi))));
+  if (call.kids.two())
+    call.kids.bro->gene(
+        i, momSet.allele(static_cast<unsigned>(randomInt(lo, hi))));
+}
+
+} // namespace
+
+int GARealBlendCrossover(const GAGenome &mom, const GAGenome &dad,
+                         GAGenome *sis, GAGenome *bro) {
+  static CrossoverLog log("MG_GABlendCrossover_Real.log");
+  const float deploy = MLIO::BCO_Rdep();
+  return blend(
+      log, kRealLabels, mom, dad, sis, bro,
+      [deploy](const Call &call) { realStart(call, deploy); },
+      [deploy](const Call &call, unsigned i) { realGene(call, deploy, i); });
+}
+
+int GAIntBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
+                        GAGenome *bro) {
+  static CrossoverLog log("MG_GABlendCrossover_Int.log");
+  const float deploy = MLIO::BCO_Idep();
+  return blend(
+      log, kIntLabels, mom, dad, sis, bro, intStart,
+      [deploy](const Call &call, unsigned i) { intGene(call, deploy, i); });
+}
+
+int GABinBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
+                        GAGenome *bro) {
+  static CrossoverLog log("MG_GABlendCrossover_Bin.log");
+  const float fmut = MLIO::BCO_Bmut();
+  return blend(
+      log, kBinLabels, mom, dad, sis, bro,
+      [fmut](const Call &call) { binStart(call, fmut); },
+      [fmut](const Call &call, unsigned i) { binGene(call, fmut, i); });
+}
+
+int GAListBlendCrossover(const GAGenome &mom, const GAGenome &dad,
+                         GAGenome *sis, GAGenome *bro) {
+  static CrossoverLog log("MG_GABlendCrossover_List.log");
+  ListPositions at;
+  return blend(log, kListLabels, mom, dad, sis, bro, listStart,
+               [&at](const Call &call, unsigned i) { listGene(call, i, at); });
+}
