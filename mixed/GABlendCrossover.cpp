@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -17,51 +19,87 @@ namespace {
 using Part = GA1DArrayAlleleGenome<float>;
 using Set = GAAlleleSet<float>;
 
-// One crossover's log file. The stream lives as long as the module; every
-// call rewrites the file from its start and closes it, so that the file holds
-// the last call's trace and is complete on disk between calls. A file that
-// cannot be opened leaves the stream failed, which silently drops the trace.
+// One crossover's log file. After every call the file holds that call's
+// trace only (and exists, empty, at trace level 0).
 //
-// The file is overwritten in place and then cut to the length written, rather
-// than truncated on opening: on common file systems, closing a file that was
-// truncated to zero and written again forces it to disk, which made a traced
-// call some twenty times slower. The contents after a call are the same.
+// The trace of a call is composed in memory and the file is rewritten from
+// its start, then cut to the length written. The file stays open until
+// closeBlendCrossoverLogs(), which the run calls at its start and end, so a
+// call at trace level 0 on an already empty log costs no system call at all:
+// reopening and truncating the file twice per mating would cost about as
+// much as the host call of the evaluation. A file that cannot be opened
+// drops the trace; the next call tries again.
 class CrossoverLog {
 public:
   explicit CrossoverLog(const char *path) : path_(path) {}
 
-  std::ostream &open() {
-    if (stream_.is_open())
-      return stream_;
-    stream_.open(path_, std::ios::in | std::ios::out);
-    if (!stream_.is_open())
-      stream_.open(path_, std::ios::out | std::ios::trunc);
-    return stream_;
+  std::ostream &start() {
+    trace_.str(std::string());
+    trace_.clear();
+    return trace_;
+  }
+
+  void finish() {
+    const auto written = static_cast<std::uintmax_t>(trace_.tellp());
+    if (!file_.is_open() && !openTruncated())
+      return;
+    if (written > 0) {
+      file_.seekp(0);
+      file_ << trace_.str();
+      file_.flush();
+    }
+    if (written < length_) {
+      std::error_code ignored;
+      std::filesystem::resize_file(path_, written, ignored);
+    }
+    length_ = written;
   }
 
   void close() {
-    if (!stream_.is_open()) {
-      stream_.clear();
-      return;
-    }
-    const std::streamoff written = stream_.tellp();
-    stream_.close();
-    std::error_code ignored;
-    std::filesystem::resize_file(
-        path_, written > 0 ? static_cast<std::uintmax_t>(written) : 0u,
-        ignored);
+    file_.close();
+    file_.clear();
+    length_ = 0;
   }
 
 private:
+  bool openTruncated() {
+    file_.clear();
+    file_.open(path_, std::ios::out | std::ios::trunc);
+    length_ = 0;
+    if (file_.is_open())
+      return true;
+    file_.clear();
+    return false;
+  }
+
   const char *path_;
-  std::ofstream stream_;
+  std::ofstream file_;
+  std::uintmax_t length_ = 0;
+  std::ostringstream trace_;
 };
 
-// Closes the log however the call ends.
+CrossoverLog &realLog() {
+  static CrossoverLog log("MG_GABlendCrossover_Real.log");
+  return log;
+}
+CrossoverLog &intLog() {
+  static CrossoverLog log("MG_GABlendCrossover_Int.log");
+  return log;
+}
+CrossoverLog &binLog() {
+  static CrossoverLog log("MG_GABlendCrossover_Bin.log");
+  return log;
+}
+CrossoverLog &listLog() {
+  static CrossoverLog log("MG_GABlendCrossover_List.log");
+  return log;
+}
+
+// Writes the call's trace to the file however the call ends.
 class LogSession {
 public:
-  explicit LogSession(CrossoverLog &log) : log_(log), os_(log.open()) {}
-  ~LogSession() { log_.close(); }
+  explicit LogSession(CrossoverLog &log) : log_(log), os_(log.start()) {}
+  ~LogSession() { log_.finish(); }
   LogSession(const LogSession &) = delete;
   LogSession &operator=(const LogSession &) = delete;
   std::ostream &stream() const { return os_; }
@@ -397,37 +435,40 @@ void listGene(const Call &call, unsigned i, ListPositions &at) {
 
 int GARealBlendCrossover(const GAGenome &mom, const GAGenome &dad,
                          GAGenome *sis, GAGenome *bro) {
-  static CrossoverLog log("MG_GABlendCrossover_Real.log");
   const float deploy = MLIO::BCO_Rdep();
   return blend(
-      log, kRealLabels, mom, dad, sis, bro,
+      realLog(), kRealLabels, mom, dad, sis, bro,
       [deploy](const Call &call) { realStart(call, deploy); },
       [deploy](const Call &call, unsigned i) { realGene(call, deploy, i); });
 }
 
 int GAIntBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
                         GAGenome *bro) {
-  static CrossoverLog log("MG_GABlendCrossover_Int.log");
   const float deploy = MLIO::BCO_Idep();
   return blend(
-      log, kIntLabels, mom, dad, sis, bro, intStart,
+      intLog(), kIntLabels, mom, dad, sis, bro, intStart,
       [deploy](const Call &call, unsigned i) { intGene(call, deploy, i); });
 }
 
 int GABinBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
                         GAGenome *bro) {
-  static CrossoverLog log("MG_GABlendCrossover_Bin.log");
   const float fmut = MLIO::BCO_Bmut();
   return blend(
-      log, kBinLabels, mom, dad, sis, bro,
+      binLog(), kBinLabels, mom, dad, sis, bro,
       [fmut](const Call &call) { binStart(call, fmut); },
       [fmut](const Call &call, unsigned i) { binGene(call, fmut, i); });
 }
 
 int GAListBlendCrossover(const GAGenome &mom, const GAGenome &dad,
                          GAGenome *sis, GAGenome *bro) {
-  static CrossoverLog log("MG_GABlendCrossover_List.log");
   ListPositions at;
-  return blend(log, kListLabels, mom, dad, sis, bro, listStart,
+  return blend(listLog(), kListLabels, mom, dad, sis, bro, listStart,
                [&at](const Call &call, unsigned i) { listGene(call, i, at); });
+}
+
+void closeBlendCrossoverLogs() {
+  realLog().close();
+  intLog().close();
+  binLog().close();
+  listLog().close();
 }

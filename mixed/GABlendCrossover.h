@@ -2,9 +2,8 @@
 // every child gene from the pair of parent genes at the same position, within
 // limits taken from the mother's allele set there, and traces its work into a
 // log of its own ("MG_GABlendCrossover_<kind>.log" in the current directory).
-// Every call reopens its log with truncation, so a log holds the trace of the
-// last call only; the trace level and the rates are read from MLIO at every
-// call.
+// After every call a log holds the trace of that call only; the trace level
+// and the rates are read from MLIO at every call.
 //
 // All four take parts of the same kind (GA1DArrayAlleleGenome<float>) and
 // return the number of children built: 2 when sis and bro are given, 1 when
@@ -31,5 +30,10 @@ int GABinBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
 // list entry near the parents' positions in it.
 int GAListBlendCrossover(const GAGenome &mom, const GAGenome &dad,
                          GAGenome *sis, GAGenome *bro);
+
+// Closes the four logs. A run calls it at its start and end, so that the
+// logs are written in the folder current at the time and left closed between
+// runs.
+void closeBlendCrossoverLogs();
 
 #endif

@@ -151,8 +151,11 @@ protected:
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::current_path(dir);
+    // As at the start of a run: the logs open afresh in this folder.
+    closeBlendCrossoverLogs();
   }
   void TearDown() override {
+    closeBlendCrossoverLogs();
     fs::current_path(saved_);
     MLIO::ResetToLoadDefaults();
     EngineTest::TearDown();
@@ -669,6 +672,32 @@ TEST_F(BlendCrossoverTest, UnopenableLogStillBuildsChildren) {
   GARealBlendCrossover(*mom, *dad, sis.get(), nullptr);
   EXPECT_EQ(readFile(kRealLog).rfind("\n====  Start(GARealBlendCrossover)", 0),
             0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BlendCrossoverTest, LogsFollowTheFolderOfEachRun) {
+  const Sets sets = bounded(0.0f, 10.0f);
+  auto mom = part(sets, {2.0f});
+  auto dad = part(sets, {4.0f});
+  auto sis = part(sets, {0.0f});
+  MLIO::PrintTrace(1);
+  GARealBlendCrossover(*mom, *dad, sis.get(), nullptr);
+  const std::string first = readFile(kRealLog);
+  ASSERT_FALSE(first.empty());
+
+  // A later run in another folder writes its logs there, and the first
+  // folder keeps the last trace written into it.
+  fs::create_directory("next-run");
+  fs::current_path("next-run");
+  closeBlendCrossoverLogs();
+  MLIO::PrintTrace(0);
+  GARealBlendCrossover(*mom, *dad, sis.get(), nullptr);
+  EXPECT_TRUE(fs::exists(kRealLog));
+  EXPECT_EQ(readFile(kRealLog), "");
+  EXPECT_EQ(readFile((fs::path("..") / kRealLog).c_str()), first);
 }
 
 } // namespace

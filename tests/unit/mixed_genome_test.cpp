@@ -112,8 +112,11 @@ protected:
         (std::string(info->test_suite_name()) + "." + info->name());
     fs::create_directories(dir);
     fs::current_path(dir);
+    // As at the start of a run: the logs open afresh in this folder.
+    closeBlendCrossoverLogs();
   }
   void TearDown() override {
+    closeBlendCrossoverLogs();
     fs::current_path(saved_);
     MLIO::ResetToLoadDefaults();
     mexhost::clearPrinted();
