@@ -82,7 +82,8 @@ void GA1DArrayAlleleGenome<T>::randomAlleleInitializer(GAGenome &c) {
 template <class T>
 int GA1DArrayAlleleGenome<T>::randomAlleleMutator(GAGenome &c, float p) {
   auto &g = static_cast<GA1DArrayAlleleGenome<T> &>(c);
-  if (p <= 0.0f)
+  // A NaN probability mutates nothing, like p <= 0.
+  if (!(p > 0.0f))
     return 0;
   const auto n = static_cast<unsigned>(g.length());
   const float m = static_cast<float>(n) * p;
@@ -97,11 +98,11 @@ int GA1DArrayAlleleGenome<T>::randomAlleleMutator(GAGenome &c, float p) {
     }
     return count;
   }
-  for (int round = 0; static_cast<float>(round) < m; ++round) {
+  for (int round = 0; GA1DArrayAlleleGenome::moreRounds(round, m); ++round) {
     const auto j = static_cast<unsigned>(randomUnit() * static_cast<float>(n));
     g.gene(j, g.alleleset(j).allele());
   }
-  return static_cast<int>(m);
+  return GA1DArrayAlleleGenome::roundsResult(m);
 }
 
 template class GA1DArrayAlleleGenome<float>;

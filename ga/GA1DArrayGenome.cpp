@@ -153,7 +153,8 @@ int GA1DArrayGenome<T>::resizeBehaviour(unsigned minimum, unsigned maximum) {
 template <class T>
 int GA1DArrayGenome<T>::geneSwapMutator(GAGenome &c, float p) {
   auto &g = static_cast<GA1DArrayGenome<T> &>(c);
-  if (p <= 0.0f)
+  // A NaN probability mutates nothing, like p <= 0.
+  if (!(p > 0.0f))
     return 0;
   const unsigned n = g.length_;
   const float m = static_cast<float>(n) * p;
@@ -168,13 +169,13 @@ int GA1DArrayGenome<T>::geneSwapMutator(GAGenome &c, float p) {
     }
     return count;
   }
-  for (int round = 0; static_cast<float>(round) < m; ++round) {
+  for (int round = 0; moreRounds(round, m); ++round) {
     const unsigned a = randomIndex(n);
     const unsigned b = randomIndex(n);
     g.swapElements(a, b);
     g.evaluated_ = 0;
   }
-  return static_cast<int>(m);
+  return roundsResult(m);
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "GAArray.h"
 #include "GAGenome.h"
 
+#include <climits>
 #include <iosfwd>
 
 template <class T> class GA1DArrayGenome : public GAArray<T>, public GAGenome {
@@ -42,6 +43,18 @@ public:
   int resizeBehaviour(unsigned minimum, unsigned maximum);
 
 protected:
+  // The mutators' frequent case makes rounds while the rounds made are below
+  // m and answers trunc(m). Both stop at the int range, so an absurd
+  // probability cannot overflow the count or convert out of range.
+  static bool moreRounds(int round, float m) {
+    return round < INT_MAX && static_cast<float>(round) < m;
+  }
+  static int roundsResult(float m) {
+    if (!(m < 2147483648.0f))
+      return m > 0.0f ? INT_MAX : 0;
+    return static_cast<int>(m);
+  }
+
   unsigned length_;
   unsigned minLength_;
   unsigned maxLength_;

@@ -22,6 +22,17 @@ const char *boundWord(int boundType) {
   return boundType == GAAllele::INCLUSIVE ? "INCL" : "EXCL";
 }
 
+// The set type a type word names, 0 for any other word.
+int typeOfWord(const std::string &word) {
+  if (word == "ENUMERATED")
+    return GAAllele::ENUMERATED;
+  if (word == "BOUNDED")
+    return GAAllele::BOUNDED;
+  if (word == "DISCRETIZED")
+    return GAAllele::DISCRETIZED;
+  return 0;
+}
+
 int readBoundType(std::istream &is) {
   std::string word;
   is >> std::setw(kMaxWordLength) >> word;
@@ -213,21 +224,23 @@ template <class T> int GAAlleleSet<T>::write(std::ostream &os) const {
 template <class T> int GAAlleleSet<T>::read(std::istream &is) {
   if (inputEnded(is))
     return 1;
-  if (core_ == nullptr)
-    core_ = new Core();
   std::string word;
   is >> std::setw(kMaxWordLength) >> word;
-  if (word == "ENUMERATED")
+  const int type = typeOfWord(word);
+  if (type == 0) {
+    is.setstate(std::ios::failbit);
+    GAReportError(__FILE__, __LINE__, "GAAlleleSet", "read",
+                  "unrecognized allele set type.",
+                  "Expected ENUMERATED, BOUNDED, or DISCRETIZED");
+    return 1;
+  }
+  // Only a recognised text touches the set: one without core gets a core
+  // to read into.
+  if (core_ == nullptr)
+    core_ = new Core();
+  if (type == GAAllele::ENUMERATED)
     return readEnumerated(is);
-  if (word == "BOUNDED")
-    return readRange(is, GAAllele::BOUNDED, 2);
-  if (word == "DISCRETIZED")
-    return readRange(is, GAAllele::DISCRETIZED, 3);
-  is.setstate(std::ios::failbit);
-  GAReportError(__FILE__, __LINE__, "GAAlleleSet", "read",
-                "unrecognized allele set type.",
-                "Expected ENUMERATED, BOUNDED, or DISCRETIZED");
-  return 1;
+  return readRange(is, type, type == GAAllele::BOUNDED ? 2 : 3);
 }
 
 template <class T> int GAAlleleSet<T>::readEnumerated(std::istream &is) {

@@ -413,6 +413,12 @@ TEST_F(AlleleTest, ReadRejectsOtherWords) {
                   report("GAAlleleSet::read", "unrecognized allele set type.") +
                   "  Expected ENUMERATED, BOUNDED, or DISCRETIZED\n"});
   }
+  // A set without core stays without one.
+  Set none;
+  std::istringstream in("RANGE 1 2\n");
+  EXPECT_EQ(none.read(in), 1);
+  EXPECT_EQ(none.core(), nullptr);
+  EXPECT_TRUE(none == Set());
 }
 
 TEST_F(AlleleTest, ReadFromAnEndedStreamChangesNothing) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -394,6 +395,38 @@ TEST_F(ArrayGenomeTest, GeneSwapMutatorMakesRoundsWhenFrequent) {
   EXPECT_EQ(g->mutate(0.0f), 0);
   EXPECT_EQ(g->mutate(-1.0f), 0);
   EXPECT_EQ(randomUnit(), u[0]);
+}
+
+TEST_F(ArrayGenomeTest, MutatorsTreatANaNProbabilityAsNoMutation) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char *name;
+    unsigned length;
+    float p;
+  };
+  // NaN, and infinity on an empty genome (m = 0 x inf is NaN): no round can
+  // be made, and the count must not come from converting NaN.
+  const Case cases[] = {{"NaN", 5, nan},
+                        {"negative NaN", 5, -nan},
+                        {"infinity, no genes", 0, inf}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto u = replayUnits(6, 1);
+    const Genes start(c.length, 2.0f);
+    auto swapped = genome(start);
+    AlleleGenome drawn(c.length, Set(0.0f, 1.0f, INCL, INCL, 1.0f));
+    setGenes(drawn, start);
+    swapped->score(1.0f);
+    drawn.score(1.0f);
+    EXPECT_EQ(swapped->mutate(c.p), 0);
+    EXPECT_EQ(drawn.mutate(c.p), 0);
+    EXPECT_EQ(genesOf(*swapped), start);
+    EXPECT_EQ(genesOf(drawn), start);
+    EXPECT_EQ(swapped->evaluated(), 1);
+    EXPECT_EQ(drawn.evaluated(), 1);
+    EXPECT_EQ(randomUnit(), u[0]);
+  }
 }
 
 struct CrossFixture {
