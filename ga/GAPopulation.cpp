@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -79,6 +80,7 @@ GAPopulation::GAPopulation() { installDefaultSchemes(); }
 GAPopulation::GAPopulation(const GAGenome &genome, unsigned size) {
   const unsigned n = size == 0 ? 1 : size;
   capacity(n);
+  reserveRoom();
   for (unsigned i = 0; i < n; ++i)
     appendRaw(std::unique_ptr<GAGenome>(genome.clone(1)));
   copyRawToScaled();
@@ -111,8 +113,7 @@ void GAPopulation::copy(const GAPopulation &orig) {
 
   growthStep_ = orig.growthStep_;
   capacity_ = orig.capacity_;
-  rview_.reserve(capacity_);
-  sview_.reserve(capacity_);
+  reserveRoom();
   for (const auto &g : orig.rview_)
     appendRaw(std::unique_ptr<GAGenome>(g->clone(0)));
   copyRawToScaled();
@@ -154,6 +155,9 @@ void GAPopulation::copy(const GAPopulation &orig) {
   }
   if (orig.current(cacheSelectionReady))
     prepareSelection(false);
+  // A copy starts with its scaled view unsorted, even where preparing the
+  // selection happened to sort it.
+  invalidate(cacheScaledSorted);
 }
 
 int GAPopulation::write(std::ostream &os, GAScoreBasis basis) const {
@@ -201,10 +205,15 @@ unsigned GAPopulation::capacity(unsigned n) {
   const unsigned old = capacity_;
   while (capacity_ < n)
     capacity_ += growthStep_;
-  rview_.reserve(capacity_);
-  sview_.reserve(capacity_);
+  reserveRoom();
   growDiversityMatrix(old);
   return capacity_;
+}
+
+void GAPopulation::reserveRoom() {
+  rview_.reserve(capacity_);
+  sview_.reserve(capacity_);
+  rawIndex_.reserve(capacity_);
 }
 
 // Keeps each old row at the start of the same row of the larger matrix.
@@ -275,8 +284,7 @@ GAGenome &GAPopulation::individual(unsigned i, GAScoreBasis basis) const {
 }
 
 int GAPopulation::rawPosition(const GAGenome *g) const {
-  const auto found = rawIndex_.find(g);
-  return found == rawIndex_.end() ? -1 : static_cast<int>(found->second);
+  return rawIndex_.find(g);
 }
 
 GAGenome &GAPopulation::select() {
@@ -413,7 +421,7 @@ GAEvalData *GAPopulation::evalData(const GAEvalData &d) {
 void GAPopulation::appendRaw(std::unique_ptr<GAGenome> g) {
   const GAGenome *key = g.get();
   rview_.push_back(std::move(g));
-  rawIndex_[key] = static_cast<unsigned>(rview_.size() - 1);
+  rawIndex_.set(key, static_cast<unsigned>(rview_.size() - 1));
 }
 
 // The index is kept in step with every change of the raw view; only a sort
@@ -421,7 +429,39 @@ void GAPopulation::appendRaw(std::unique_ptr<GAGenome> g) {
 // in place (the set of individuals is unchanged, so nothing is allocated).
 void GAPopulation::refreshRawIndex() {
   for (std::size_t i = 0; i < rview_.size(); ++i)
-    rawIndex_.find(rview_[i].get())->second = static_cast<unsigned>(i);
+    rawIndex_.set(rview_[i].get(), static_cast<unsigned>(i));
+}
+
+// Addresses of unrelated objects are ordered through std::less, which gives
+// pointers a total order where the built-in < does not.
+std::size_t GAPopulation::RawIndex::slotOf(const GAGenome *g) const {
+  const auto at =
+      std::lower_bound(entries_.begin(), entries_.end(), g,
+                       [](const Entry &e, const GAGenome *key) {
+                         return std::less<const GAGenome *>()(e.first, key);
+                       });
+  return static_cast<std::size_t>(at - entries_.begin());
+}
+
+void GAPopulation::RawIndex::set(const GAGenome *g, unsigned pos) {
+  const std::size_t slot = slotOf(g);
+  if (holds(slot, g)) {
+    entries_[slot].second = pos;
+    return;
+  }
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(slot),
+                  Entry(g, pos));
+}
+
+void GAPopulation::RawIndex::erase(const GAGenome *g) {
+  const std::size_t slot = slotOf(g);
+  if (holds(slot, g))
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slot));
+}
+
+int GAPopulation::RawIndex::find(const GAGenome *g) const {
+  const std::size_t slot = slotOf(g);
+  return holds(slot, g) ? static_cast<int>(entries_[slot].second) : -1;
 }
 
 void GAPopulation::copyRawToScaled() {

@@ -10,9 +10,10 @@
 #include "GAEvalData.h"
 #include "GAGenome.h"
 
+#include <cstddef>
 #include <iosfwd>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GABaseGA;
@@ -180,7 +181,32 @@ public:
   GAEvalData *evalData(const GAEvalData &d);
 
 private:
+  // Raw position of each individual, keyed by its address: a vector kept in
+  // address order, so a lookup is a binary search over contiguous memory and
+  // nothing is allocated once room for the population is reserved.
+  class RawIndex {
+  public:
+    void reserve(std::size_t n) { entries_.reserve(n); }
+    void clear() { entries_.clear(); }
+    // Records g at pos, or moves it there when it is already recorded.
+    void set(const GAGenome *g, unsigned pos);
+    void erase(const GAGenome *g);
+    // -1 when g is not recorded.
+    int find(const GAGenome *g) const;
+
+  private:
+    using Entry = std::pair<const GAGenome *, unsigned>;
+    // The first entry whose address is not below g.
+    std::size_t slotOf(const GAGenome *g) const;
+    bool holds(std::size_t slot, const GAGenome *g) const {
+      return slot < entries_.size() && entries_[slot].first == g;
+    }
+    std::vector<Entry> entries_;
+  };
+
   void installDefaultSchemes();
+  // Room for capacity_ individuals in both views and the index.
+  void reserveRoom();
   // Appends an individual to the raw view and records its position.
   void appendRaw(std::unique_ptr<GAGenome> g);
   void refreshRawIndex();
@@ -201,7 +227,7 @@ private:
   std::vector<float> indDiv_;
   std::vector<std::unique_ptr<GAGenome>> rview_;
   std::vector<GAGenome *> sview_;
-  std::map<const GAGenome *, unsigned> rawIndex_;
+  RawIndex rawIndex_;
   float fitSum_ = 0.0f, fitAve_ = 0.0f, fitMax_ = 0.0f, fitMin_ = 0.0f;
   float fitVar_ = 0.0f, fitDev_ = 0.0f;
   std::unique_ptr<GAScalingScheme> scaling_;

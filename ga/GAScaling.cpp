@@ -105,11 +105,11 @@ float GASigmaCutScaling::multiplier(float c) {
 }
 
 void GASigmaCutScaling::evaluate(GAPopulation &p) {
-  const double cut =
-      static_cast<double>(p.ave()) - static_cast<double>(c_) * p.deviation();
+  const double ave = p.ave();
+  const double spread = static_cast<double>(c_) * p.deviation();
   for (unsigned i = 0; i < p.size(); ++i) {
     GAGenome &g = p.individual(i);
-    g.fitness(atLeastZero(g.score() - cut));
+    g.fitness(atLeastZero(static_cast<double>(g.score()) - ave + spread));
   }
 }
 
@@ -196,8 +196,8 @@ void GANicheSharing::evaluate(GAPopulation &p) {
       const float d = dist_[i * n + j];
       if (!(d < cutoff_))
         continue;
-      const double share = 1.0 - static_cast<double>(d) / cutoff_;
-      m += alpha_ == 1.0f ? share : std::pow(share, alpha_);
+      const double ratio = static_cast<double>(d) / cutoff_;
+      m += 1.0 - (alpha_ == 1.0f ? ratio : std::pow(ratio, alpha_));
     }
     GAGenome &g = p.individual(static_cast<unsigned>(i));
     const double s = g.score();

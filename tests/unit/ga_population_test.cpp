@@ -116,6 +116,8 @@ TEST_F(PopulationTest, ConstructionClonesAttributesOnlyAndSizesCapacity) {
     GAPopulation pop(proto, c.asked);
     EXPECT_EQ(pop.size(), c.size);
     EXPECT_EQ(pop.capacity(), c.capacity);
+    EXPECT_EQ(pop.rawPosition(&proto), -1);
+    EXPECT_EQ(pop.rawPosition(nullptr), -1);
     for (unsigned i = 0; i < pop.size(); ++i) {
       EXPECT_EQ(as(pop.individual(i)).madeBy, 1);
       EXPECT_NE(&pop.individual(i), &proto);
@@ -546,7 +548,12 @@ TEST_F(PopulationTest, CopyPreparesSelectionWhenTheSourceWasReady) {
   source->select();
   auto target = makePopulation({10, 20, 30, 40});
   target->copy(*source);
-  EXPECT_TRUE(target->current(GAPopulation::cacheSelectionReady));
+  // Preparing the wheel sorted the scaled view (fitness 1.6, 2.0, 2.4), yet
+  // a copy starts with its scaled-sorted flag clear.
+  EXPECT_EQ(flagsOf(*target), GAPopulation::cacheStatistics |
+                                  GAPopulation::cacheScaled |
+                                  GAPopulation::cacheSelectionReady);
+  EXPECT_EQ(idsOf(*target, scaledScores), (std::vector<int>{1, 0, 2}));
   const auto &wheel =
       static_cast<GARouletteWheelSelector &>(target->selector());
   ASSERT_EQ(wheel.table().size(), 3u);

@@ -177,8 +177,10 @@ TEST_F(ScalingTest, PowerScaling) {
 }
 
 TEST_F(ScalingTest, NicheSharingDividesOrMultipliesByTheNicheCount) {
-  // Values 0, 0.5, 3 at distances 0.5, 3 and 2.5. With cutoff 1 the niche
-  // counts are 1 + (1 - 0.5) = 1.5, 1.5 and 1 (with alpha 2: 1.25, 1.25, 1).
+  // Values 0, 0.5, 3 at distances 0.5, 3 and 2.5. Each pair within the
+  // cutoff adds 1 - (d / cutoff)^alpha. With cutoff 1 the niche counts are
+  // 1 + (1 - 0.5) = 1.5, 1.5 and 1 (with alpha 2: 1 + (1 - 0.25) = 1.75,
+  // 1.75, 1).
   struct Case {
     const char *name;
     GANicheSharing scheme;
@@ -201,7 +203,17 @@ TEST_F(ScalingTest, NicheSharingDividesOrMultipliesByTheNicheCount) {
       {"alpha 2",
        GANicheSharing(1.0f, 2.0f, 1),
        lowerIsBetter,
-       {0, 0.5f / 1.25f, 3}},
+       {0, 0.5f / 1.75f, 3}},
+      // Ratios 0.125, 0.75, 0.625 squared: shares 0.984375, 0.4375 and
+      // 0.609375.
+      {"alpha 2, wide cutoff",
+       GANicheSharing(4.0f, 2.0f),
+       higherIsBetter,
+       {0, 0.5f / 2.59375f, 3 / 2.046875f}},
+      {"alpha 2, wide cutoff, minimising",
+       GANicheSharing(4.0f, 2.0f),
+       lowerIsBetter,
+       {0, 0.5f * 2.59375f, 3 * 2.046875f}},
       {"wide cutoff",
        GANicheSharing(4.0f),
        higherIsBetter,
