@@ -73,7 +73,9 @@ void storeResults(GAGenome &genome, const mxArray *sides,
 
 float CalcObjective(GAGenome &genome) {
   auto &userData = *static_cast<MLInterface *>(genome.userData());
-  auto &mixed = static_cast<MixedGenome &>(genome);
+  // The parts of a mixed genome carry this objective too; should one of them
+  // ever be evaluated on its own, it has no parts to take genes from.
+  const auto *mixed = dynamic_cast<const MixedGenome *>(&genome);
   const int N = truncateToInt(userData.ReadDouble("inXsize"));
   int valRows = 0;
   int valColumns = 0;
@@ -100,8 +102,10 @@ float CalcObjective(GAGenome &genome) {
   if (MLIO::PrintTrace() > 1)
     mexPrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
 
-  const GA1DArrayAlleleGenome<float> *realPart = mixed.real_genome();
-  const GA1DArrayAlleleGenome<float> *intPart = mixed.int_genome();
+  const GA1DArrayAlleleGenome<float> *realPart =
+      mixed ? mixed->real_genome() : nullptr;
+  const GA1DArrayAlleleGenome<float> *intPart =
+      mixed ? mixed->int_genome() : nullptr;
   int j = 0;
   int i = 0;
   for (int k = 0; k < N; ++k) {

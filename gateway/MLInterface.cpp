@@ -39,16 +39,20 @@ mxArray *copyPlainMatrix(const mxArray *value) {
   double *to = mxGetPr(copy);
   for (std::size_t i = 0; i < rows * columns; ++i)
     to[i] = from[i];
-  mexPrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(value),
-            rowsOf(value));
   return copy;
 }
 
 mxArray *copyField(const mxArray *value) {
   if (!value)
     return nullptr;
-  if (isPlainMatrix(value))
-    return copyPlainMatrix(value);
+  if (mxIsDouble(value)) {
+    mexPrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(value),
+              rowsOf(value));
+    // Complex, sparse and N-d doubles are duplicated whole: a rows x columns
+    // real copy would drop their imaginary parts, sparsity or shape.
+    return isPlainMatrix(value) ? copyPlainMatrix(value)
+                                : mxDuplicateArray(value);
+  }
   if (mxIsChar(value)) {
     mexPrintf("setArg c'est une string : %s:\n", readText(value).data());
     // A duplicate keeps every row and character of the text.

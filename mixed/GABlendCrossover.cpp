@@ -50,7 +50,7 @@ public:
     }
     if (written < length_) {
       std::error_code ignored;
-      std::filesystem::resize_file(path_, written, ignored);
+      std::filesystem::resize_file(openedPath_, written, ignored);
     }
     length_ = written;
   }
@@ -66,13 +66,19 @@ private:
     file_.clear();
     file_.open(path_, std::ios::out | std::ios::trunc);
     length_ = 0;
-    if (file_.is_open())
-      return true;
-    file_.clear();
-    return false;
+    if (!file_.is_open()) {
+      file_.clear();
+      return false;
+    }
+    // The objective may change the current folder during a run: cutting the
+    // file by its relative name would then cut a stranger's file.
+    std::error_code ignored;
+    openedPath_ = std::filesystem::absolute(path_, ignored);
+    return true;
   }
 
   const char *path_;
+  std::filesystem::path openedPath_;
   std::ofstream file_;
   std::uintmax_t length_ = 0;
   std::ostringstream trace_;

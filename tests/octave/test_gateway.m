@@ -51,8 +51,16 @@
 %!             'cube', reshape (1:8, 2, 2, 2), 'z', [1+2i 3], ...
 %!             'sp', sparse ([1 0 2]), 'empty', []);
 %! u0 = u;
-%! evalc ('[g, r, f] = zorvex (u, p, c);');
+%! out = evalc ('[g, r, f] = zorvex (u, p, c);');
 %! assert (isequal (u, u0));
+%! ## Every double field announces its columns and rows, whatever its kind.
+%! for line = {"copie cube\nSetArgs c'est un tableau de 4, 2\n", ...
+%!             "copie z\nSetArgs c'est un tableau de 2, 1\n", ...
+%!             "copie sp\nSetArgs c'est un tableau de 3, 1\n", ...
+%!             "copie empty\nSetArgs c'est un tableau de 0, 0\n", ...
+%!             "copie flag\nsetArg on copie small\n"}
+%!   assert (! isempty (strfind (out, line{1})), line{1});
+%! endfor
 %! assert (isequal (fieldnames (g), fieldnames (u)));
 %! names = fieldnames (u);
 %! for k = 1:numel (names)

@@ -250,6 +250,44 @@ TEST_F(CalcObjectiveTest, TraceLines) {
             "End  CalcObjective(GAGenome& g)\n");
 }
 
+// Every trace line of one evaluation, level by level: the reads of UserData
+// (inXsize, inXval, inXopt in that order) show at level 3, the filling of x
+// and the host call at level 2, the start and end lines from level 1.
+TEST_F(CalcObjectiveTest, TraceLinesByLevel) {
+  const std::string start =
+      "\nStart CalcObjective(GAGenome& g) : Call objective function : "
+      "size=4, val=0.000000, opt=0.900000\n";
+  const std::string reads =
+      "////////////////  Argument inXsize is a double and Value=4.000000  "
+      "////////////////\n"
+      "////////////////  Argument inXval is a array  ////////////////\n"
+      " [0]=5.000000 [1]=0.000000 [2]=0.000000 [3]=2.500000\n"
+      "////////////////  Argument inXopt is a array  ////////////////\n"
+      " [0]=0.000000 [1]=0.900000 [2]=1.000000 [3]=0.100000\n";
+  const std::string filling =
+      "0=* write for x[], init_OF_ XSize = 4\n"
+      "4=* write in x[ 0] int  from inXval() = 5.000000\n"
+      "2=* write in x[ 1] real from gene()   = 1.250000\n"
+      "1=* write in x[ 2] int  from gene()   = 7.000000\n"
+      "3=* write in x[ 3] real from inXval() = 2.500000\n"
+      "* Middle part of CalcObjective, before simul_of_  ! ******* "
+      "???????????????? ******\n"
+      " x[1:4] =  5.000 1.250 7.000 2.500"
+      "\n\n simul_OF_ : Call of OFm : CurrentGenome[1] = 1.250000 - "
+      "size genome = 4\n"
+      " Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n"
+      " Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n";
+  const std::string end = "End  CalcObjective(GAGenome& g)\n";
+  const std::string expected[] = {"", start + end, start + filling + end,
+                                  reads + start + filling + end};
+  for (int level = 0; level <= 3; ++level) {
+    MLIO::PrintTrace(level);
+    mexhost::clearPrinted();
+    EXPECT_EQ(CalcObjective(*genome_), 4.5f);
+    EXPECT_EQ(mexhost::printed(), expected[level]) << "level " << level;
+  }
+}
+
 TEST_F(CalcObjectiveTest, SingleVariableTracesReadNothingBeyondIt) {
   setUserData({0.9}, {0.0});
   MLIO::PrintTrace(2);
@@ -259,6 +297,16 @@ TEST_F(CalcObjectiveTest, SingleVariableTracesReadNothingBeyondIt) {
             std::string::npos);
   EXPECT_NE(out.find("CurrentGenome[1] = 0.000000 - size genome = 1\n"),
             std::string::npos);
+}
+
+// The parts carry the objective as well; evaluating one on its own must not
+// treat it as a mixed genome: it has no genes to give to searched variables.
+TEST_F(CalcObjectiveTest, APartEvaluatedOnItsOwnGivesNoGenes) {
+  GA1DArrayAlleleGenome<float> &part = *genome_->real_genome();
+  ASSERT_EQ(part.evaluator(), &CalcObjective);
+  EXPECT_EQ(part.evaluate(1), 4.5f);
+  ASSERT_EQ(received_.size(), 1u);
+  EXPECT_EQ(received_[0].x, (std::vector<double>{5.0, 0.0, 0.0, 2.5}));
 }
 
 TEST_F(CalcObjectiveTest, MissingEvaluationDataIsReported) {

@@ -206,6 +206,32 @@ TEST(MLInterfaceCopyTest, CopyKeepsEveryFieldAndReadsGoToIt) {
   MLIO::ResetToLoadDefaults();
 }
 
+// A complex double is a double field: its size line is printed like any
+// other, and its imaginary part comes back in the copy.
+TEST(MLInterfaceCopyTest, ComplexDoubleIsAnnouncedAndKeptWhole) {
+  MLIO::PrintTrace(0);
+  mxArray *z = mxCreateDoubleMatrix(2, 3, mxCOMPLEX);
+  for (int i = 0; i < 6; ++i) {
+    mxGetPr(z)[i] = i + 1.0;
+    mxGetPi(z)[i] = -(i + 1.0);
+  }
+  ArrayHandle source(mexhost::makeStruct({{"z", z}}));
+  mexhost::clearPrinted();
+
+  MLInterface reader;
+  reader.setArg(source.get(), true);
+  ArrayHandle copy(reader.GetCopy());
+
+  EXPECT_EQ(mexhost::printed(), "setArg\nsetArg on clone\n"
+                                "setArg on copie z\n"
+                                "SetArgs c'est un tableau de 3, 2\n");
+  const mxArray *copied = mxGetField(copy.get(), 0, "z");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(mxIsComplex(copied));
+  EXPECT_TRUE(mexhost::equalArrays(copied, z));
+  MLIO::ResetToLoadDefaults();
+}
+
 TEST(MLInterfaceCopyTest, EmptyStructureArrayIsCopiedWithoutElements) {
   const char *names[] = {"a"};
   const mwSize dims[] = {0, 0};

@@ -678,6 +678,29 @@ TEST_F(BlendCrossoverTest, UnopenableLogStillBuildsChildren) {
 
 namespace {
 
+// The objective may change the current folder in the middle of a run: the
+// log opened for the run is still the one cut to each call's trace, and a
+// file of the same name in the new folder is left alone.
+TEST_F(BlendCrossoverTest, AFolderChangeDuringARunLeavesOtherFilesAlone) {
+  const Sets sets = bounded(0.0f, 10.0f);
+  auto mom = part(sets, {2.0f});
+  auto dad = part(sets, {4.0f});
+  auto sis = part(sets, {0.0f});
+  MLIO::PrintTrace(3);
+  GARealBlendCrossover(*mom, *dad, sis.get(), nullptr);
+  ASSERT_FALSE(readFile(kRealLog).empty());
+
+  const std::string stranger = "a file of the user's own\n";
+  fs::create_directory("moved");
+  fs::current_path("moved");
+  std::ofstream(kRealLog) << stranger;
+  MLIO::PrintTrace(0);
+  GARealBlendCrossover(*mom, *dad, sis.get(), nullptr);
+
+  EXPECT_EQ(readFile(kRealLog), stranger);
+  EXPECT_EQ(readFile((fs::path("..") / kRealLog).c_str()), "");
+}
+
 TEST_F(BlendCrossoverTest, LogsFollowTheFolderOfEachRun) {
   const Sets sets = bounded(0.0f, 10.0f);
   auto mom = part(sets, {2.0f});
