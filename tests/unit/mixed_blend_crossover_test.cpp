@@ -3,7 +3,7 @@
 #include "GARandom.h"
 #include "MLIO.h"
 
-#include "ga_test_support.h"
+#include "mixed_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -137,29 +137,9 @@ std::string expectedLog(const LogPieces &p, int trace) {
 
 // Each test works in a folder of its own, so that tests running side by side
 // never share a log file.
-class BlendCrossoverTest : public gatest::EngineTest {
+class BlendCrossoverTest : public gatest::LogFolderTest {
 protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    MLIO::ResetToLoadDefaults();
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    saved_ = fs::current_path();
-    const fs::path dir =
-        saved_ / "mixed_blend_crossover" /
-        (std::string(info->test_suite_name()) + "." + info->name());
-    // Logs left by an earlier run must not stand in for this run's.
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    // As at the start of a run: the logs open afresh in this folder.
-    closeBlendCrossoverLogs();
-  }
-  void TearDown() override {
-    closeBlendCrossoverLogs();
-    fs::current_path(saved_);
-    MLIO::ResetToLoadDefaults();
-    EngineTest::TearDown();
-  }
+  BlendCrossoverTest() : LogFolderTest("mixed_blend_crossover") {}
 
   // Repeats the call at trace levels 3 down to 0 on the same draws; each log
   // must hold exactly that call's trace.
@@ -175,7 +155,6 @@ protected:
   }
 
 private:
-  fs::path saved_;
 };
 
 TEST_F(BlendCrossoverTest, RealLogAndDrawOrder) {

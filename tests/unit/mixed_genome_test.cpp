@@ -5,7 +5,7 @@
 #include "MexHost.h"
 #include "MixedGenome.h"
 
-#include "ga_test_support.h"
+#include "mixed_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -99,29 +99,9 @@ int strayCrossover(const GAGenome &, const GAGenome &, GAGenome *, GAGenome *) {
 
 // The crossovers write their logs into the current folder: each test gets a
 // folder of its own.
-class MixedGenomeTest : public gatest::EngineTest {
+class MixedGenomeTest : public gatest::LogFolderTest {
 protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    MLIO::ResetToLoadDefaults();
-    mexhost::clearPrinted();
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    saved_ = fs::current_path();
-    const fs::path dir =
-        saved_ / "mixed_genome" /
-        (std::string(info->test_suite_name()) + "." + info->name());
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    // As at the start of a run: the logs open afresh in this folder.
-    closeBlendCrossoverLogs();
-  }
-  void TearDown() override {
-    closeBlendCrossoverLogs();
-    fs::current_path(saved_);
-    MLIO::ResetToLoadDefaults();
-    mexhost::clearPrinted();
-    EngineTest::TearDown();
-  }
+  MixedGenomeTest() : LogFolderTest("mixed_genome") {}
 
   std::unique_ptr<MixedGenome> genome(unsigned nReal, unsigned nInt) {
     return std::make_unique<MixedGenome>(realSets(nReal), intSets(nInt),
@@ -138,7 +118,6 @@ protected:
   int userData_ = 0;
 
 private:
-  fs::path saved_;
 };
 
 TEST_F(MixedGenomeTest, ConstructorChoosesTheIntegerCrossoverByName) {
