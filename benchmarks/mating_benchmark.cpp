@@ -3,8 +3,8 @@
 // crossover with its log, a mutation, and an objective call through the
 // substitute host with a trivial "ROFm".
 #include "CalcObjective.h"
-#include "GAAlleleSetArray.h"
-#include "GARandom.h"
+#include "genome/GAAlleleSetArray.h"
+#include "core/GARandom.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"

@@ -1,5 +1,5 @@
 // The random source is drawn per gene by every operator: its cost per draw.
-#include "GARandom.h"
+#include "core/GARandom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #ifndef ZORVEX_EVALUATION_MLEVALDATA_H
 #define ZORVEX_EVALUATION_MLEVALDATA_H
 
-#include "GAEvalData.h"
+#include "genome/GAEvalData.h"
 
 #include <stdexcept>
 #include <vector>

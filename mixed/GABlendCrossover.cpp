@@ -1,7 +1,7 @@
 #include "GABlendCrossover.h"
 
-#include "GA1DArrayAlleleGenome.h"
-#include "GARandom.h"
+#include "genome/GA1DArrayAlleleGenome.h"
+#include "core/GARandom.h"
 #include "MLIO.h"
 #include "TruncateToInt.h"
 

@@ -12,7 +12,7 @@
 #ifndef ZORVEX_MIXED_GABLENDCROSSOVER_H
 #define ZORVEX_MIXED_GABLENDCROSSOVER_H
 
-#include "GAGenome.h"
+#include "genome/GAGenome.h"
 
 // Real genes: a uniform draw in the parents' interval widened on each side by
 // MLIO::BCO_Rdep() times the parents' distance, cut to the allele limits.

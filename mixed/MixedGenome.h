@@ -7,9 +7,9 @@
 #ifndef ZORVEX_MIXED_MIXEDGENOME_H
 #define ZORVEX_MIXED_MIXEDGENOME_H
 
-#include "GA1DArrayAlleleGenome.h"
-#include "GAAlleleSetArray.h"
-#include "GAGenome.h"
+#include "genome/GA1DArrayAlleleGenome.h"
+#include "genome/GAAlleleSetArray.h"
+#include "genome/GAGenome.h"
 
 #include <iosfwd>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "CalcObjective.h"
-#include "GAAlleleSetArray.h"
+#include "genome/GAAlleleSetArray.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"

@@ -1,4 +1,4 @@
-#include "GAAlleleSetArray.h"
+#include "genome/GAAlleleSetArray.h"
 
 #include "ga_test_support.h"
 

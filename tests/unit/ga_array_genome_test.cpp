@@ -1,5 +1,5 @@
-#include "GA1DArrayAlleleGenome.h"
-#include "GA1DArrayGenome.h"
+#include "genome/GA1DArrayAlleleGenome.h"
+#include "genome/GA1DArrayGenome.h"
 
 #include "ga_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "GAError.h"
+#include "core/GAError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GAGenome.h"
+#include "genome/GAGenome.h"
 
 #include "ga_test_support.h"
 

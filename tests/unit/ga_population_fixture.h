@@ -5,10 +5,10 @@
 #ifndef ZORVEX_TESTS_UNIT_GA_POPULATION_FIXTURE_H
 #define ZORVEX_TESTS_UNIT_GA_POPULATION_FIXTURE_H
 
-#include "GAError.h"
-#include "GAGenome.h"
-#include "GAPopulation.h"
-#include "GARandom.h"
+#include "core/GAError.h"
+#include "genome/GAGenome.h"
+#include "population/GAPopulation.h"
+#include "core/GARandom.h"
 
 #include <gtest/gtest.h>
 

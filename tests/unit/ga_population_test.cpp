@@ -1,7 +1,7 @@
-#include "GA1DArrayGenome.h"
-#include "GAPopulation.h"
-#include "GAScaling.h"
-#include "GASelector.h"
+#include "genome/GA1DArrayGenome.h"
+#include "population/GAPopulation.h"
+#include "population/GAScaling.h"
+#include "population/GASelector.h"
 #include "ga_population_fixture.h"
 
 #include <gtest/gtest.h>

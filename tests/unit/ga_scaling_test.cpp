@@ -1,4 +1,4 @@
-#include "GAScaling.h"
+#include "population/GAScaling.h"
 #include "ga_population_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "GAScaling.h"
-#include "GASelector.h"
+#include "population/GAScaling.h"
+#include "population/GASelector.h"
 #include "ga_population_fixture.h"
 
 #include <gtest/gtest.h>

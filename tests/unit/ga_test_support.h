@@ -3,8 +3,8 @@
 #ifndef ZORVEX_TESTS_UNIT_GA_TEST_SUPPORT_H
 #define ZORVEX_TESTS_UNIT_GA_TEST_SUPPORT_H
 
-#include "GAError.h"
-#include "GARandom.h"
+#include "core/GAError.h"
+#include "core/GARandom.h"
 
 #include <gtest/gtest.h>
 

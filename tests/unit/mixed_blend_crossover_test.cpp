@@ -1,6 +1,6 @@
-#include "GA1DArrayAlleleGenome.h"
+#include "genome/GA1DArrayAlleleGenome.h"
 #include "GABlendCrossover.h"
-#include "GARandom.h"
+#include "core/GARandom.h"
 #include "MLIO.h"
 
 #include "mixed_test_support.h"

@@ -1,6 +1,6 @@
-#include "GA1DArrayAlleleGenome.h"
+#include "genome/GA1DArrayAlleleGenome.h"
 #include "GABlendCrossover.h"
-#include "GARandom.h"
+#include "core/GARandom.h"
 #include "MLIO.h"
 #include "MexHost.h"
 #include "MixedGenome.h"

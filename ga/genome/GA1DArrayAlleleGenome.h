@@ -5,8 +5,8 @@
 #ifndef ZORVEX_GA_GA1DARRAYALLELEGENOME_H
 #define ZORVEX_GA_GA1DARRAYALLELEGENOME_H
 
-#include "GA1DArrayGenome.h"
-#include "GAAlleleSetArray.h"
+#include "genome/GA1DArrayGenome.h"
+#include "genome/GAAlleleSetArray.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "GAAlleleSetArray.h"
+#include "genome/GAAlleleSetArray.h"
 
 #include <ostream>
 

@@ -7,8 +7,8 @@
 #ifndef ZORVEX_GA_GAPOPULATION_H
 #define ZORVEX_GA_GAPOPULATION_H
 
-#include "GAEvalData.h"
-#include "GAGenome.h"
+#include "genome/GAEvalData.h"
+#include "genome/GAGenome.h"
 
 #include <cstddef>
 #include <iosfwd>

@@ -4,7 +4,7 @@
 #ifndef ZORVEX_GA_GARANDOMCHOICE_H
 #define ZORVEX_GA_GARANDOMCHOICE_H
 
-#include "GARandom.h"
+#include "core/GARandom.h"
 
 inline bool randomChoice(float p) {
   if (p == 1.0f)

@@ -5,7 +5,7 @@
 #ifndef ZORVEX_GA_GASELECTOR_H
 #define ZORVEX_GA_GASELECTOR_H
 
-#include "GAPopulation.h"
+#include "population/GAPopulation.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "GAScaling.h"
+#include "population/GAScaling.h"
 
-#include "GAError.h"
-#include "GAPopulation.h"
+#include "core/GAError.h"
+#include "population/GAPopulation.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "GAAlleleSetCore.h"
+#include "genome/GAAlleleSetCore.h"
 
-#include "GAError.h"
+#include "core/GAError.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "GAError.h"
+#include "core/GAError.h"
 
 #include <cstdio>
 #include <cstring>

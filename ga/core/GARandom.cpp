@@ -1,4 +1,4 @@
-#include "GARandom.h"
+#include "core/GARandom.h"
 
 #include <cmath>
 

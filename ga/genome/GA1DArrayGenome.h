@@ -3,8 +3,8 @@
 #ifndef ZORVEX_GA_GA1DARRAYGENOME_H
 #define ZORVEX_GA_GA1DARRAYGENOME_H
 
-#include "GAArray.h"
-#include "GAGenome.h"
+#include "genome/GAArray.h"
+#include "genome/GAGenome.h"
 
 #include <climits>
 #include <iosfwd>

@@ -1,7 +1,7 @@
-#include "GAAlleleSet.h"
+#include "genome/GAAlleleSet.h"
 
-#include "GAError.h"
-#include "GARandom.h"
+#include "core/GAError.h"
+#include "core/GARandom.h"
 
 #include <algorithm>
 #include <cstring>

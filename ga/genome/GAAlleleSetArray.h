@@ -4,7 +4,7 @@
 #ifndef ZORVEX_GA_GAALLELESETARRAY_H
 #define ZORVEX_GA_GAALLELESETARRAY_H
 
-#include "GAAlleleSet.h"
+#include "genome/GAAlleleSet.h"
 
 #include <iosfwd>
 #include <memory>

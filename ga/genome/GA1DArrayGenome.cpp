@@ -1,8 +1,8 @@
-#include "GA1DArrayGenome.h"
+#include "genome/GA1DArrayGenome.h"
 
-#include "GAError.h"
-#include "GARandom.h"
-#include "GARandomChoice.h"
+#include "core/GAError.h"
+#include "core/GARandom.h"
+#include "core/GARandomChoice.h"
 
 #include <algorithm>
 #include <istream>

@@ -5,7 +5,7 @@
 #ifndef ZORVEX_GA_GASCALING_H
 #define ZORVEX_GA_GASCALING_H
 
-#include "GAGenome.h"
+#include "genome/GAGenome.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "GAPopulation.h"
+#include "population/GAPopulation.h"
 
-#include "GAError.h"
-#include "GARandom.h"
-#include "GAScaling.h"
-#include "GASelector.h"
+#include "core/GAError.h"
+#include "core/GARandom.h"
+#include "population/GAScaling.h"
+#include "population/GASelector.h"
 
 #include <algorithm>
 #include <cmath>

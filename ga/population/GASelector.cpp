@@ -1,8 +1,8 @@
-#include "GASelector.h"
+#include "population/GASelector.h"
 
-#include "GAError.h"
-#include "GAGenome.h"
-#include "GARandom.h"
+#include "core/GAError.h"
+#include "genome/GAGenome.h"
+#include "core/GARandom.h"
 
 #include <algorithm>
 #include <cmath>

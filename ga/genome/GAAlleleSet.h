@@ -5,7 +5,7 @@
 #ifndef ZORVEX_GA_GAALLELESET_H
 #define ZORVEX_GA_GAALLELESET_H
 
-#include "GAAlleleSetCore.h"
+#include "genome/GAAlleleSetCore.h"
 
 #include <iosfwd>
 

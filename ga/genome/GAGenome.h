@@ -5,7 +5,7 @@
 #ifndef ZORVEX_GA_GAGENOME_H
 #define ZORVEX_GA_GAGENOME_H
 
-#include "GAEvalData.h"
+#include "genome/GAEvalData.h"
 
 #include <iosfwd>
 #include <memory>

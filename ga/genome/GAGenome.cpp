@@ -1,6 +1,6 @@
-#include "GAGenome.h"
+#include "genome/GAGenome.h"
 
-#include "GAError.h"
+#include "core/GAError.h"
 
 void GAGenome::noInitializer(GAGenome &g) {
   GAReportError(__FILE__, __LINE__, g.className(), "initializer",

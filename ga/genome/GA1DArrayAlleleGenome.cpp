@@ -1,7 +1,7 @@
-#include "GA1DArrayAlleleGenome.h"
+#include "genome/GA1DArrayAlleleGenome.h"
 
-#include "GARandom.h"
-#include "GARandomChoice.h"
+#include "core/GARandom.h"
+#include "core/GARandomChoice.h"
 
 template <class T>
 GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(const GAAlleleSetArray<T> &sets,
