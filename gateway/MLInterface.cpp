@@ -66,8 +66,10 @@ mxArray *copyField(const mxArray *value) {
 } // namespace
 
 void MLInterface::setArg(const mxArray *structure, bool clone) {
+  static unsigned long long bindings = 0;
   mexPrintf("setArg\n");
   knownFields_.clear();
+  binding_ = ++bindings;
   source_ = structure;
   clone_ = false;
   copy_ = nullptr;

@@ -45,6 +45,10 @@ public:
   // The copy made by setArg, or null. The reader keeps reading from it but
   // never destroys it.
   mxArray *GetCopy() const { return copy_; }
+  // Changes at every setArg and is never shared by two bindings of any
+  // readers, so that callers may keep what they read from one binding and
+  // notice when the reader is bound anew. 0 before the first setArg.
+  unsigned long long Binding() const { return binding_; }
 
 private:
   const mxArray *bound() const;
@@ -63,6 +67,7 @@ private:
   const mxArray *source_ = nullptr;
   mxArray *copy_ = nullptr;
   bool clone_ = false;
+  unsigned long long binding_ = 0;
 };
 
 #endif

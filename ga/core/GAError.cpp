@@ -93,12 +93,42 @@ private:
   bool truncated_ = false;
 };
 
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The source folders of the module, each a direct child of the project root.
+const char *const kSourceFolders[] = {"ga", "mixed", "evaluation", "gateway",
+                                      "host"};
+
+// True when a folder of the project starts at text and is followed by a
+// separator.
+bool startsWithSourceFolder(const char *text) {
+  for (const char *folder : kSourceFolders) {
+    const std::size_t length = std::strlen(folder);
+    if (std::strncmp(text, folder, length) == 0 && isSeparator(text[length]))
+      return true;
+  }
+  return false;
+}
+
+// The builds hand __FILE__ over as an absolute path (or one relative to
+// wherever the compiler ran), which would push the line number out of the
+// location line in deep folders. The report shows the path from the project
+// root instead: from the last source folder of the project in the path on.
+const char *pathFromProjectRoot(const char *file) {
+  const char *relative = file;
+  for (const char *at = file; *at != '\0'; ++at)
+    if (isSeparator(*at) && startsWithSourceFolder(at + 1))
+      relative = at + 1;
+  return relative;
+}
+
 // Formats the location line into scratch buffer 1. The file name may itself
 // live in scratch buffer 1, so the line is formatted aside and copied over.
 void formatLocation(const char *file, long line) {
   char location[kGAErrorScratchSize];
-  const int size = std::snprintf(location, sizeof location, "  %s : %ld\n",
-                                 file != nullptr ? file : "", line);
+  const int size =
+      std::snprintf(location, sizeof location, "  %s : %ld\n",
+                    file != nullptr ? pathFromProjectRoot(file) : "", line);
   if (size >= static_cast<int>(sizeof location))
     location[sizeof location - 2] = '\n';
   std::memcpy(gScratch1, location, std::strlen(location) + 1);

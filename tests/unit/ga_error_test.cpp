@@ -1,4 +1,5 @@
 #include "core/GAError.h"
+#include "genome/GAGenome.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,56 @@ TEST_F(ErrorTest, OverlongTextsAreCutToTheBuffers) {
   EXPECT_EQ(location.size(), static_cast<std::size_t>(kGAErrorScratchSize - 1));
   EXPECT_EQ(location, "  " + longFile.substr(0, 116) + "\n");
   EXPECT_EQ(written(), "C::op:\n  m\n" + location);
+}
+
+TEST_F(ErrorTest, LocationShowsThePathFromTheProjectRoot) {
+  const std::string deep =
+      "/home/someone/with/a/rather/long/folder/name/that/keeps/going/for/"
+      "quite/a/while/before/reaching/the/sources/of/the/project/zorvex";
+  ASSERT_GT(deep.size(), 120u);
+  struct Case {
+    std::string file;
+    const char *shown;
+  };
+  const Case cases[] = {
+      {deep + "/ga/population/GAPopulation.cpp",
+       "ga/population/GAPopulation.cpp"},
+      {deep + "/mixed/GABlendCrossover.cpp", "mixed/GABlendCrossover.cpp"},
+      {deep + "/evaluation/CalcDistance.cpp", "evaluation/CalcDistance.cpp"},
+      {deep + "/gateway/MLGAMain.cpp", "gateway/MLGAMain.cpp"},
+      {deep + "/host/MexArray.cpp", "host/MexArray.cpp"},
+      {"ga/core/GARandom.cpp", "ga/core/GARandom.cpp"},
+      {"GAPopulation.cpp", "GAPopulation.cpp"},
+      {"../../ga/genome/GAGenome.cpp", "ga/genome/GAGenome.cpp"},
+      {"C:\\work\\zorvex\\ga\\core\\GAError.cpp", "ga\\core\\GAError.cpp"},
+      // The last source folder in the path is the project's.
+      {"/srv/ga/mixed/host/zorvex/ga/core/GAError.cpp", "ga/core/GAError.cpp"},
+      // A folder that only starts like a source folder is not one.
+      {"/srv/gate/gamma/ga.cpp", "/srv/gate/gamma/ga.cpp"},
+      {"/srv/ga", "/srv/ga"},
+      {"/work/zorvex/tests/unit/ga_error_test.cpp",
+       "/work/zorvex/tests/unit/ga_error_test.cpp"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    clearWritten();
+    GAReportError(c.file.c_str(), 177, "GAPopulation", "size", "m");
+    const std::string location = std::string("  ") + c.shown + " : 177\n";
+    EXPECT_STREQ(gaErrorScratch1(), location.c_str());
+    EXPECT_EQ(written(), "GAPopulation::size:\n  m\n" + location);
+  }
+}
+
+TEST_F(ErrorTest, EngineReportsNameTheirSourceFromTheProjectRoot) {
+  GAGenome g;
+  g.compare(g);
+  const std::string location = gaErrorScratch1();
+  EXPECT_EQ(location.rfind("  ga/genome/GAGenome.cpp : ", 0), 0u) << location;
+  EXPECT_EQ(location.back(), '\n');
+  EXPECT_EQ(
+      location.find_first_not_of("0123456789\n", location.rfind(" : ") + 3),
+      std::string::npos)
+      << location;
 }
 
 } // namespace

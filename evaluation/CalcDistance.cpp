@@ -1,0 +1,149 @@
+#include "CalcDistance.h"
+
+#include "MLEvalData.h"
+#include "MLIO.h"
+#include "MLInterface.h"
+#include "genome/GAGenome.h"
+#include "mex.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <typeinfo>
+
+namespace {
+
+int Iloop = 0;
+
+constexpr float kFarApart = std::numeric_limits<float>::max();
+
+// What the distance takes from UserData.
+struct DistanceFields {
+  double size = 0.0;
+  const double *weights = nullptr;
+  int weightCount = 0;
+};
+
+// The fields as last read from one binding of a reader, kept only when the
+// reads printed nothing. The struggle GA asks for a distance per member and
+// per child, and a binding's fields do not change while it lasts, so below
+// trace level 3 (where every read prints its value lines) they are read
+// once per binding. A new call of the module binds its readers anew.
+struct RememberedFields {
+  const MLInterface *reader = nullptr;
+  unsigned long long binding = 0;
+  DistanceFields fields;
+};
+RememberedFields remembered;
+
+bool isFailureValue(double value) {
+  return value == kFieldMissing || value == kFieldNotDouble ||
+         value == kFieldNotScalar;
+}
+
+DistanceFields readFields(MLInterface &reader) {
+  DistanceFields fields;
+  fields.size = reader.ReadDouble("inDsize");
+  int rows = 0;
+  int columns = 0;
+  fields.weights = reader.ReadArray("inDwei", rows, columns);
+  const long long count = static_cast<long long>(rows) * columns;
+  fields.weightCount = static_cast<int>(std::min<long long>(count, INT_MAX));
+  if (!fields.weights)
+    fields.weightCount = 0;
+  return fields;
+}
+
+DistanceFields fieldsOf(const GAGenome &a, int trace) {
+  auto *reader = static_cast<MLInterface *>(a.userData());
+  if (!reader)
+    return {};
+  const bool readsAreSilent = trace <= 2;
+  if (readsAreSilent && remembered.reader == reader &&
+      remembered.binding == reader->Binding())
+    return remembered.fields;
+  const DistanceFields fields = readFields(*reader);
+  // Failed reads print their message at every call, so they are not kept.
+  if (readsAreSilent && !isFailureValue(fields.size) && fields.weights)
+    remembered = {reader, reader->Binding(), fields};
+  return fields;
+}
+
+// Evaluation data of another kind hold no design-dependent values. An exact
+// type test: the distance runs for every member and every child, and a
+// dynamic_cast costs as much as the rest of it.
+const MLEvalData *evalDataOf(const GAGenome &g) {
+  const GAEvalData *data = g.evalData();
+  if (!data || typeid(*data) != typeid(MLEvalData))
+    return nullptr;
+  return static_cast<const MLEvalData *>(data);
+}
+
+// The number of values compared: every index below inDsize, none when
+// inDsize is not above 0 (or not a number); -1 when inDsize asks for more
+// values than are available.
+int comparedCount(double size, int available) {
+  if (!(size > 0.0))
+    return 0;
+  if (size > available)
+    return -1;
+  return static_cast<int>(std::ceil(size));
+}
+
+// The sum of squared weighted differences, rounded to float after every
+// addition. Values past the last weight count with weight 1.
+float weightedSquares(const double *x, const double *y, int count,
+                      const double *w, int weightCount) {
+  float sum = 0.0f;
+  const int weighted = std::min(count, weightCount);
+  int i = 0;
+  for (; i < weighted; ++i) {
+    const double d = (x[i] - y[i]) * w[i];
+    sum = static_cast<float>(sum + d * d);
+  }
+  for (; i < count; ++i) {
+    const double d = x[i] - y[i];
+    sum = static_cast<float>(sum + d * d);
+  }
+  return sum;
+}
+
+} // namespace
+
+float CalcDistance(const GAGenome &a, const GAGenome &b) {
+  const int trace = MLIO::PrintTrace();
+  const DistanceFields fields = fieldsOf(a, trace);
+  ++Iloop;
+
+  const MLEvalData *da = evalDataOf(a);
+  const MLEvalData *db = evalDataOf(b);
+  if (!da)
+    mexPrintf(" ((MLEvalData *) (a.evalData())) == NULL   $$\n");
+  if (!db)
+    mexPrintf(" ((MLEvalData *) (b.evalData())) == NULL   $$\n");
+  if (trace > 2)
+    mexPrintf("**************************** Calculate distance "
+              "*******************************\n");
+
+  const int count =
+      da && db ? comparedCount(fields.size, std::min(da->size(), db->size()))
+               : -1;
+  const bool comparable = count >= 0;
+  const float sum = comparable
+                        ? weightedSquares(da->values(), db->values(), count,
+                                          fields.weights, fields.weightCount)
+                        : std::numeric_limits<float>::infinity();
+
+  if (trace > 0)
+    mexPrintf("  Iloop = %d * Distance using Super Temperature Array : sum = "
+              "%9.5lf\n",
+              Iloop, static_cast<double>(sum));
+  // A NaN would be neither near nor far and would upset the sort of the
+  // scaled view; a genome with NaN results is far from everything.
+  if (!comparable || std::isnan(sum))
+    return kFarApart;
+  return std::sqrt(sum);
+}
+
+int CalcDistanceIloop() { return Iloop; }
