@@ -279,10 +279,6 @@ GAGenome &GAPopulation::worst(unsigned i, GAScoreBasis basis) {
   return individual(size() - 1 - i, basis);
 }
 
-GAGenome &GAPopulation::individual(unsigned i, GAScoreBasis basis) const {
-  return basis == scaledScores ? *sview_[i] : *rview_[i];
-}
-
 int GAPopulation::rawPosition(const GAGenome *g) const {
   return rawIndex_.find(g);
 }

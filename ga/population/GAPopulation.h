@@ -78,7 +78,9 @@ public:
   GAGenome &best(unsigned i = 0, GAScoreBasis basis = rawScores);
   GAGenome &worst(unsigned i = 0, GAScoreBasis basis = rawScores);
   // Entry i of the view as it stands: no sorting, no scaling, no bound test.
-  GAGenome &individual(unsigned i, GAScoreBasis basis = rawScores) const;
+  GAGenome &individual(unsigned i, GAScoreBasis basis = rawScores) const {
+    return basis == scaledScores ? *sview_[i] : *rview_[i];
+  }
   // Position of g in the raw view, or -1 when g is not an individual here.
   int rawPosition(const GAGenome *g) const;
   // Requires at least one individual.

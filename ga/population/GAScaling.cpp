@@ -1,5 +1,6 @@
 #include "population/GAScaling.h"
 
+#include "algorithm/GABaseGA.h"
 #include "core/GAError.h"
 #include "population/GAPopulation.h"
 
@@ -167,11 +168,13 @@ int GANicheSharing::direction(int d) {
   return direction_ = (d == 1 || d == -1) ? d : 0;
 }
 
-// The owning GA sets the population's order from its own direction, so the
-// order stands for it.
+// Without a direction of its own the scheme follows the GA that owns the
+// population, and the population's order where no GA owns it.
 int GANicheSharing::effectiveDirection(const GAPopulation &p) const {
   if (direction_ != 0)
     return direction_;
+  if (const GABaseGA *ga = p.ownerGA())
+    return ga->minimaxi() == -1 ? -1 : 1;
   return p.order() == higherIsBetter ? 1 : -1;
 }
 

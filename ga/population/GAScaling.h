@@ -117,7 +117,8 @@ public:
   float alpha() const { return alpha_; }
   float alpha(float a) { return alpha_ = a; }
   // 1 divides by the niche count, -1 multiplies; 0 (stored for any other
-  // value) follows the population's order.
+  // value) follows the minimaxi of the GA that owns the population, or the
+  // population's order when no GA owns it.
   int direction() const { return direction_; }
   int direction(int d);
   // Null: the genomes' own comparator.

@@ -1,5 +1,6 @@
-#include "population/GAScaling.h"
+#include "algorithm/GABaseGA.h"
 #include "ga_population_fixture.h"
+#include "population/GAScaling.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,42 @@ TEST_F(ScalingTest, NicheSharingUsesItsOwnDistanceFunctionWhenSet) {
   auto pop = scaled({3, 6, 9}, sharing);
   expectFitness(*pop, {1, 2, 3}); // everyone shares one niche of three
   EXPECT_EQ(TestGenome::comparisons, 0);
+}
+
+// A GA that does nothing but own populations, for schemes that consult it.
+class IdleGA : public GABaseGA {
+public:
+  explicit IdleGA(int minimaxi) : GABaseGA(TestGenome()) {
+    GABaseGA::minimaxi(minimaxi);
+  }
+  void initialize(unsigned) override {}
+  void step() override {}
+};
+
+// Without a direction of its own, sharing follows the owning GA's minimaxi
+// even where the population's order says otherwise.
+TEST_F(ScalingTest, NicheSharingFollowsTheOwningGA) {
+  struct Case {
+    const char *name;
+    int gaMinimaxi;
+    GAScoreOrder order;
+    int direction;
+    std::vector<float> fitness;
+  };
+  const std::vector<Case> cases = {
+      {"GA minimises", -1, higherIsBetter, 0, {0, 0.5f * 1.5f, 3}},
+      {"GA maximises", 1, lowerIsBetter, 0, {0, 0.5f / 1.5f, 3}},
+      {"own direction first", -1, lowerIsBetter, 1, {0, 0.5f / 1.5f, 3}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleGA ga(c.gaMinimaxi);
+    auto pop = makePopulation({0, 0.5f, 3}, c.order);
+    pop->ownerGA(&ga);
+    pop->scaling(GANicheSharing(1.0f, 1.0f, c.direction));
+    pop->scale();
+    expectFitness(*pop, c.fitness);
+  }
 }
 
 TEST_F(ScalingTest, NicheSharingSetters) {

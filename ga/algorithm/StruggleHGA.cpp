@@ -1,0 +1,279 @@
+#include "algorithm/StruggleHGA.h"
+
+#include "core/GAError.h"
+#include "core/GARandom.h"
+#include "population/DistanceScaling.h"
+#include "population/GASelector.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+// Nearer first. A NaN distance is farther than any number, as the
+// population's sort ranks NaN last, so that a genome that cannot be measured
+// is never taken for the nearest while another one can.
+bool nearer(float a, float b) {
+  if (std::isnan(a))
+    return false;
+  if (std::isnan(b))
+    return true;
+  return a < b;
+}
+
+// A NaN score is never at least as good as anything, and anything else is
+// at least as good as a NaN score. Ties favour the child.
+bool atLeastAsGood(float child, float member, int direction) {
+  if (std::isnan(child))
+    return false;
+  if (std::isnan(member))
+    return true;
+  return direction == -1 ? member >= child : member <= child;
+}
+
+DistanceScaling *distanceScalingOf(GAPopulation &pop) {
+  return dynamic_cast<DistanceScaling *>(&pop.scaling());
+}
+
+float distanceAt(const GAPopulation &pop, unsigned i) {
+  return pop.individual(i, scaledScores).fitness();
+}
+
+// Every member's fitness becomes its distance to reference.
+void measureFrom(GAPopulation &pop, const GAGenome &reference) {
+  if (DistanceScaling *scheme = distanceScalingOf(pop))
+    scheme->reference(&reference);
+  pop.scale(true);
+}
+
+// What sorting the scaled view would leave behind, for the places that find
+// a member by one pass instead: the view stays unsorted (and flagged so) and
+// the selection scheme must be prepared again, as after a sort.
+void passedInsteadOfSorting(GAPopulation &pop) {
+  pop.invalidate(GAPopulation::cacheSelectionReady);
+}
+
+// The member that an ascending sort of the scaled view by distance puts at
+// rank 0: among equally near members, the first in view order.
+GAGenome &nearestMember(GAPopulation &pop) {
+  const unsigned n = pop.size();
+  unsigned nearest = 0;
+  float least = distanceAt(pop, 0);
+  for (unsigned i = 1; i < n; ++i) {
+    const float d = distanceAt(pop, i);
+    if (nearer(d, least)) {
+      nearest = i;
+      least = d;
+    }
+  }
+  passedInsteadOfSorting(pop);
+  return pop.individual(nearest, scaledScores);
+}
+
+// The walk over ranks 1, 2, ... of an ascending sort of the scaled view by
+// distance, taking the first member whose distance is not 0, in one pass:
+// that member is the nearest of those not at distance 0, unless the one the
+// sort puts at rank 0 is such a member itself (no member at distance 0, or
+// one nearer than 0), in which case it is the next nearest. When everybody
+// after rank 0 is at distance 0, the far end of the walk is taken.
+GAGenome &nearestNonIdentical(GAPopulation &pop) {
+  const unsigned n = pop.size();
+  int first = -1;
+  int second = -1;
+  float firstDistance = 0.0f;
+  float secondDistance = 0.0f;
+  bool someAtZero = false;
+  for (unsigned i = 0; i < n; ++i) {
+    const float d = distanceAt(pop, i);
+    if (d == 0.0f) {
+      someAtZero = true;
+    } else if (first < 0 || nearer(d, firstDistance)) {
+      second = first;
+      secondDistance = firstDistance;
+      first = static_cast<int>(i);
+      firstDistance = d;
+    } else if (second < 0 || nearer(d, secondDistance)) {
+      second = static_cast<int>(i);
+      secondDistance = d;
+    }
+  }
+  passedInsteadOfSorting(pop);
+  const bool firstIsRankZero =
+      first >= 0 && (!someAtZero || nearer(firstDistance, 0.0f));
+  const int mate = firstIsRankZero ? second : first;
+  if (mate >= 0)
+    return pop.individual(static_cast<unsigned>(mate), scaledScores);
+  unsigned farEnd = n - 1;
+  if (firstIsRankZero && farEnd == static_cast<unsigned>(first) && n > 1)
+    farEnd = n - 2;
+  return pop.individual(farEnd, scaledScores);
+}
+
+// Cumulative roulette weights; kept from call to call and only grown.
+std::vector<float> &rouletteSums() {
+  static std::vector<float> sums;
+  return sums;
+}
+
+// Scaled rank of the k-th member of the walk (k = 0 is the skipped rank):
+// nearest first in either order.
+unsigned walkRank(unsigned k, unsigned n, int direction) {
+  return direction == -1 ? k : n - 1 - k;
+}
+
+float rouletteWeight(float d) {
+  // Members at distance 0 (or that cannot be measured) get no share.
+  return d > 0.0f ? 1.0f / (1.0f + d) : 0.0f;
+}
+
+} // namespace
+
+StruggleHGA::StruggleHGA(const GAGenome &prototype)
+    : GABaseGA(prototype), child_(prototype.clone(0)) {
+  setUp();
+}
+
+StruggleHGA::StruggleHGA(const GAPopulation &population)
+    : GABaseGA(population),
+      child_(pop_->size() > 0 ? pop_->individual(0).clone(0) : nullptr) {
+  setUp();
+}
+
+StruggleHGA::~StruggleHGA() = default;
+
+void StruggleHGA::setUp() {
+  pop_->scaling(DistanceScaling());
+  if (child_)
+    child_->ownerGA(this);
+  pop_->invalidate(GAPopulation::cacheScaled);
+  if (DistanceScaling *scheme = distanceScalingOf(*pop_))
+    scheme->reference(child_.get());
+  pop_->selector(GAUniformSelector());
+}
+
+void StruggleHGA::initialize(unsigned seed) {
+  randomSeed(seed);
+  pop_->initialize();
+  writeInitialPopulation();
+  pop_->evaluate(true);
+  stats_.reset(*pop_);
+  if (scross_ == nullptr)
+    GAReportError(__FILE__, __LINE__, className(), "initialize",
+                  errNoSexualCrossover);
+}
+
+void StruggleHGA::writeInitialPopulation() const {
+  std::ofstream file("popinit.dat");
+  if (!file)
+    return;
+  file << "Initial population\n";
+  pop_->write(file, rawScores);
+  file << "\n";
+}
+
+void StruggleHGA::step() {
+  // Nothing can be crossed without a crossover (initialize has reported
+  // it): the generation still ends as usual, so that a run comes to its end.
+  if (scross_ != nullptr && child_) {
+    const unsigned n = pop_->size();
+    for (unsigned i = 0; i < n; ++i)
+      mate();
+  }
+  pop_->evaluate(true);
+  stats_.update(*pop_);
+  hook_(*pop_);
+  std::cout.flush();
+}
+
+void StruggleHGA::mate() {
+  GAPopulation &pop = *pop_;
+  GAGenome &mom = pop.select();
+  GAGenome &dad =
+      mateMode_ == kDistanceRoulette
+          ? mateByDistanceRoulette(pop, mom, minmax_)
+          : mateBySimilarity(pop, mom, similarProbability_, minmax_);
+  stats_.selections += 2;
+  stats_.crossovers += scross_(mom, dad, child_.get(), nullptr);
+  stats_.mutations += child_->mutate(pmut_);
+  child_->evaluate(1);
+
+  measureFrom(pop, *child_);
+  GAGenome &candidate = nearestMember(pop);
+  if (atLeastAsGood(child_->score(), candidate.score(), minmax_)) {
+    candidate.copy(*child_);
+    ++stats_.replacements;
+  }
+}
+
+// Both directions walk nearest first: an ascending sort from rank 1 when
+// minimising, a descending one from rank n - 2 down when maximising.
+GAGenome &StruggleHGA::mateBySimilarity(GAPopulation &pop, const GAGenome &mom,
+                                        float p, int) {
+  pop.invalidate(GAPopulation::cacheScaled);
+  const bool bySimilarity =
+      p == 1.0f || (p != 0.0f && randomUnit() <= static_cast<double>(p));
+  if (!bySimilarity)
+    return pop.select();
+
+  DistanceScaling *scheme = distanceScalingOf(pop);
+  const GAGenome *reference = scheme ? scheme->reference() : nullptr;
+  measureFrom(pop, mom);
+  GAGenome &mate = nearestNonIdentical(pop);
+  if (scheme)
+    scheme->reference(reference);
+  pop.invalidate(GAPopulation::cacheScaled);
+  return mate;
+}
+
+GAGenome &StruggleHGA::mateByDistanceRoulette(GAPopulation &pop,
+                                              const GAGenome &mom,
+                                              int direction) {
+  DistanceScaling *scheme = distanceScalingOf(pop);
+  const GAGenome *reference = scheme ? scheme->reference() : nullptr;
+  measureFrom(pop, mom);
+  pop.sort(false, scaledScores);
+
+  const unsigned n = pop.size();
+  std::vector<float> &sums = rouletteSums();
+  if (sums.size() < n)
+    sums.resize(n);
+  sums[0] = 0.0f;
+  for (unsigned k = 1; k < n; ++k)
+    sums[k] = sums[k - 1] +
+              rouletteWeight(distanceAt(pop, walkRank(k, n, direction)));
+  const float total = n > 1 ? sums[n - 1] : 0.0f;
+  if (total > 0.0f)
+    for (unsigned k = 1; k < n; ++k)
+      sums[k] /= total;
+
+  const auto u = static_cast<float>(randomUnit());
+  // When every weight is 0, or rounding leaves every sum below u, the last
+  // member of the walk is taken.
+  unsigned chosen = n - 1;
+  for (unsigned k = 1; total > 0.0f && k < n; ++k) {
+    if (u <= sums[k]) {
+      chosen = k;
+      break;
+    }
+  }
+  GAGenome &mate = pop.individual(walkRank(chosen, n, direction), scaledScores);
+
+  if (scheme)
+    scheme->reference(reference);
+  pop.invalidate(GAPopulation::cacheScaled);
+  return mate;
+}
+
+void StruggleHGA::objectiveFunction(GAGenome::Evaluator f) {
+  GABaseGA::objectiveFunction(f);
+  if (child_)
+    child_->evaluator(f);
+}
+
+void StruggleHGA::objectiveData(const GAEvalData &d) {
+  GABaseGA::objectiveData(d);
+  if (child_)
+    child_->evalData(d);
+}

@@ -1,0 +1,76 @@
+// The steady-state GA of every search. A generation makes as many children
+// as the population has members, one at a time: a first parent drawn
+// uniformly, a second one drawn uniformly or, with a set probability, the
+// nearest member that differs from the first, one child by crossover and
+// mutation, one objective call, and a struggle: the child takes the place of
+// the member most similar to it when it is at least as good. Similarity is
+// the genomes' comparator distance, which the population's DistanceScaling
+// writes into the members' fitness.
+#ifndef ZORVEX_GA_STRUGGLEHGA_H
+#define ZORVEX_GA_STRUGGLEHGA_H
+
+#include "algorithm/GABaseGA.h"
+
+#include <memory>
+
+class DistanceScaling;
+
+class StruggleHGA : public GABaseGA {
+public:
+  // Called at the end of every step.
+  using StepHook = int (*)(GAPopulation &);
+  static int noStepHook(GAPopulation &) { return 0; }
+
+  static constexpr float kDefaultSimilarMateProbability = 0.2f;
+  // mateMode value that chooses the second parent by distance roulette.
+  static constexpr int kDistanceRoulette = 2;
+
+  explicit StruggleHGA(const GAGenome &prototype);
+  explicit StruggleHGA(const GAPopulation &population);
+  ~StruggleHGA() override;
+
+  const char *className() const override { return "StruggleHGA"; }
+  int classID() const override { return 237; }
+  // Seeds the random source, initialises the population, writes it to
+  // "popinit.dat", evaluates it and resets the statistics.
+  void initialize(unsigned seed = 0) override;
+  // One generation. Without a sexual crossover no mating can take place:
+  // the generation then only re-evaluates and counts.
+  void step() override;
+  // The working child is kept in step with the population.
+  void objectiveFunction(GAGenome::Evaluator f) override;
+  void objectiveData(const GAEvalData &d) override;
+
+  int mateMode() const { return mateMode_; }
+  int mateMode(int mode) { return mateMode_ = mode; }
+  float similarMateProbability() const { return similarProbability_; }
+  float similarMateProbability(float p) { return similarProbability_ = p; }
+  StepHook endOfStepHook() const { return hook_; }
+  // Null installs noStepHook.
+  StepHook endOfStepHook(StepHook f) {
+    return hook_ = f != nullptr ? f : noStepHook;
+  }
+  const GAGenome &child() const { return *child_; }
+
+  // The second parent: with probability p (no draw decides when p is 0 or
+  // 1) the member nearest to mom that is not at distance 0 from her,
+  // otherwise a uniform choice of the population's selector.
+  static GAGenome &mateBySimilarity(GAPopulation &pop, const GAGenome &mom,
+                                    float p, int direction);
+  // The second parent drawn with weights 1 / (1 + distance to mom); members
+  // at distance 0 are never chosen unless all are.
+  static GAGenome &mateByDistanceRoulette(GAPopulation &pop,
+                                          const GAGenome &mom, int direction);
+
+private:
+  void setUp();
+  void mate();
+  void writeInitialPopulation() const;
+
+  std::unique_ptr<GAGenome> child_;
+  int mateMode_ = 0;
+  float similarProbability_ = kDefaultSimilarMateProbability;
+  StepHook hook_ = noStepHook;
+};
+
+#endif

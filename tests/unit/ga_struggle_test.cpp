@@ -1,0 +1,664 @@
+#include "CalcDistance.h"
+#include "CalcObjective.h"
+#include "MLEvalData.h"
+#include "MLIO.h"
+#include "MLInterface.h"
+#include "MexHost.h"
+#include "MixedGenome.h"
+#include "algorithm/StruggleHGA.h"
+#include "core/GARandom.h"
+#include "ga_population_fixture.h"
+#include "genome/GA1DArrayAlleleGenome.h"
+#include "mixed_test_support.h"
+#include "population/DistanceScaling.h"
+#include "population/GASelector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using popfix::TestGenome;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+const TestGenome &asTest(const GAGenome &g) {
+  return static_cast<const TestGenome &>(g);
+}
+
+// Scripted operators for the test genome (objective = value, distance =
+// |a - b|): members take their values from a list at initialisation, every
+// child gets one set value, and each mating is logged by the raw positions
+// of its parents.
+struct Script {
+  static inline std::vector<float> values;
+  static inline unsigned next = 0;
+  static inline float childValue = 0.0f;
+  static inline int children = 0;
+  static inline std::vector<std::pair<int, int>> matings;
+  static inline int mutations = 0;
+  static inline float mutationProbability = -1.0f;
+
+  static void reset(std::vector<float> initial, float child) {
+    values = std::move(initial);
+    next = 0;
+    childValue = child;
+    children = 0;
+    matings.clear();
+    mutations = 0;
+    mutationProbability = -1.0f;
+  }
+
+  static void initializer(GAGenome &g) {
+    auto &t = static_cast<TestGenome &>(g);
+    t.set(values[next % values.size()]);
+    t.id = static_cast<int>(next++);
+  }
+  static int crossover(const GAGenome &mom, const GAGenome &dad,
+                       GAGenome *child, GAGenome *second) {
+    const GAPopulation &pop = mom.ownerGA()->population();
+    matings.emplace_back(pop.rawPosition(&mom), pop.rawPosition(&dad));
+    EXPECT_EQ(second, nullptr);
+    auto &c = static_cast<TestGenome &>(*child);
+    c.set(childValue);
+    c.id = 1000 + children++;
+    return 1;
+  }
+  static int mutator(GAGenome &, float p) {
+    mutationProbability = p;
+    ++mutations;
+    return 2;
+  }
+};
+
+TestGenome scriptedGenome() {
+  TestGenome g;
+  g.initializer(Script::initializer);
+  g.mutator(Script::mutator);
+  g.crossover(Script::crossover);
+  return g;
+}
+
+std::string fileText(const char *name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
+
+// NaN sorts first and compares equal to NaN, so that value lists compare.
+std::vector<float> sortedValues(const GAPopulation &pop) {
+  std::vector<float> v;
+  for (unsigned i = 0; i < pop.size(); ++i) {
+    const float x = asTest(pop.individual(i)).value;
+    v.push_back(std::isnan(x) ? -1e30f : x);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<float> sortedExpected(std::vector<float> v) {
+  for (float &x : v)
+    if (std::isnan(x))
+      x = -1e30f;
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool sameState(const GARandomState &a, const GARandomState &b) {
+  return a.generator == b.generator && a.lastOutput == b.lastOutput &&
+         std::equal(std::begin(a.table), std::end(a.table),
+                    std::begin(b.table));
+}
+
+// The stream state after seeding and then making n unit draws.
+GARandomState stateAfter(std::uint32_t seed, int n) {
+  const GARandomState saved = randomState();
+  randomReset();
+  randomSeed(seed);
+  for (int i = 0; i < n; ++i)
+    randomUnit();
+  const GARandomState after = randomState();
+  randomSetState(saved);
+  return after;
+}
+
+class StruggleTest : public gatest::LogFolderTest {
+protected:
+  StruggleTest() : LogFolderTest("ga-struggle") {}
+  void SetUp() override {
+    LogFolderTest::SetUp();
+    TestGenome::resetCounters();
+    Script::reset({0.0f}, 0.0f);
+  }
+
+  // A GA on the scripted genome whose population holds the values in this
+  // order, initialised with the seed.
+  std::unique_ptr<StruggleHGA> gaOn(const std::vector<float> &values,
+                                    int minimaxi, std::uint32_t seed = 3) {
+    Script::reset(values, Script::childValue);
+    auto ga = std::make_unique<StruggleHGA>(scriptedGenome());
+    ga->populationSize(static_cast<int>(values.size()));
+    ga->minimaxi(minimaxi);
+    randomReset();
+    ga->initialize(seed);
+    return ga;
+  }
+};
+
+TEST_F(StruggleTest, ConstructionInstallsItsSchemesAndChild) {
+  TestGenome proto = scriptedGenome();
+  proto.id = 77;
+  StruggleHGA ga(proto);
+  EXPECT_STREQ(ga.className(), "StruggleHGA");
+  EXPECT_EQ(ga.classID(), 237);
+  EXPECT_EQ(ga.populationSize(), 50u);
+  EXPECT_EQ(ga.parameters().size(), 13u);
+
+  auto *scaling = dynamic_cast<DistanceScaling *>(&ga.population().scaling());
+  ASSERT_NE(scaling, nullptr);
+  EXPECT_EQ(scaling->reference(), &ga.child());
+  EXPECT_NE(dynamic_cast<GAUniformSelector *>(&ga.population().selector()),
+            nullptr);
+  EXPECT_FALSE(ga.population().current(GAPopulation::cacheScaled));
+
+  EXPECT_NE(&ga.child(), &proto);
+  EXPECT_EQ(asTest(ga.child()).madeBy, 0);
+  EXPECT_EQ(asTest(ga.child()).id, 77);
+  EXPECT_EQ(ga.child().ownerGA(), &ga);
+  EXPECT_EQ(ga.population().individual(0).ownerGA(), &ga);
+  EXPECT_EQ(ga.sexual(), &Script::crossover);
+
+  EXPECT_EQ(ga.mateMode(), 0);
+  EXPECT_FLOAT_EQ(ga.similarMateProbability(), 0.2f);
+  EXPECT_EQ(ga.endOfStepHook(), &StruggleHGA::noStepHook);
+  EXPECT_EQ(ga.endOfStepHook(nullptr), &StruggleHGA::noStepHook);
+}
+
+TEST_F(StruggleTest, ConstructionFromAPopulation) {
+  auto pop = popfix::makePopulation({4, 5, 6});
+  pop->individual(0).crossover(Script::crossover);
+  StruggleHGA ga(*pop);
+  EXPECT_EQ(ga.populationSize(), 3u);
+  EXPECT_EQ(asTest(ga.child()).id, 0);
+  EXPECT_EQ(ga.child().ownerGA(), &ga);
+  auto *scaling = dynamic_cast<DistanceScaling *>(&ga.population().scaling());
+  ASSERT_NE(scaling, nullptr);
+  EXPECT_EQ(scaling->reference(), &ga.child());
+}
+
+TEST_F(StruggleTest, InitializeWritesEvaluatesAndResets) {
+  auto ga = gaOn({3, 1, 2}, -1, 9);
+  EXPECT_EQ(fileText("popinit.dat"), "Initial population\ng0\ng1\ng2\n\n\n");
+  EXPECT_EQ(TestGenome::evaluations, 3);
+  EXPECT_EQ(ga->generation(), 0);
+  EXPECT_FLOAT_EQ(ga->statistics().current(GAStatistics::Minimum), 1.0f);
+  // Seeding is all the randomness an initialisation of this genome takes.
+  EXPECT_TRUE(sameState(randomState(), stateAfter(9, 0)));
+  EXPECT_TRUE(reports().empty());
+
+  ga->step();
+  Script::values = {7, 8, 9};
+  Script::next = 0;
+  ga->initialize(9);
+  EXPECT_EQ(fileText("popinit.dat"), "Initial population\ng0\ng1\ng2\n\n\n");
+  EXPECT_EQ(ga->generation(), 0);
+  EXPECT_EQ(ga->statistics().selections, 0);
+  EXPECT_FLOAT_EQ(ga->statistics().current(GAStatistics::Minimum), 7.0f);
+}
+
+TEST_F(StruggleTest, WithoutCrossoverInitializeReportsAndStepsOnlyCount) {
+  TestGenome proto = scriptedGenome();
+  proto.crossover(nullptr);
+  StruggleHGA ga(proto);
+  ga.populationSize(4);
+  const int generations = 2;
+  ga.setParameter("ngen", &generations);
+  static int hooks;
+  hooks = 0;
+  ga.endOfStepHook([](GAPopulation &) { return ++hooks; });
+  ga.initialize(1);
+  EXPECT_EQ(reports(), (std::vector<std::string>{
+                           report("StruggleHGA::initialize",
+                                  "no sexual crossover has been defined.  no "
+                                  "mating can occur.")}));
+  const int evaluations = TestGenome::evaluations;
+  ga.step();
+  EXPECT_EQ(ga.generation(), 1);
+  EXPECT_EQ(ga.statistics().selections, 0);
+  EXPECT_EQ(TestGenome::evaluations, evaluations);
+  EXPECT_EQ(hooks, 1);
+  ga.evolve(1);
+  EXPECT_TRUE(ga.done());
+  EXPECT_EQ(ga.generation(), 2);
+  EXPECT_EQ(reports().size(), 2u);
+}
+
+// The child is constant, so the parents do not matter: each case shows which
+// member a child struggles with and when it wins.
+TEST_F(StruggleTest, TheChildReplacesItsNearestMemberWhenAtLeastAsGood) {
+  struct Case {
+    const char *name;
+    std::vector<float> values;
+    int minimaxi;
+    float child;
+    std::vector<float> after;
+    int replacements;
+  };
+  const std::vector<Case> cases = {
+      {"a tie favours the child", {1, 4, 9}, -1, 4, {1, 4, 9}, 3},
+      {"a worse child loses", {1, 4, 9}, -1, 5, {1, 4, 9}, 0},
+      {"a better child replaces the nearest", {1, 4, 9}, -1, 7, {1, 4, 7}, 3},
+      {"maximising, a worse child loses", {1, 4, 9}, 1, 7, {1, 4, 9}, 0},
+      {"maximising, a better child replaces the nearest",
+       {1, 4, 9},
+       1,
+       5,
+       {1, 5, 9},
+       3},
+      {"all members identical", {5, 5, 5}, -1, 5, {5, 5, 5}, 3},
+      {"all members identical, a worse child", {5, 5, 5}, -1, 6, {5, 5, 5}, 0},
+      {"a NaN child never wins", {1, 4, 9}, -1, kNaN, {1, 4, 9}, 0},
+      {"a NaN child never wins, maximising", {1, 4, 9}, 1, kNaN, {1, 4, 9}, 0},
+      {"any child beats a NaN member", {kNaN}, -1, 3, {3}, 1},
+      {"any child beats a NaN member, maximising", {kNaN}, 1, 3, {3}, 1},
+      // Its distance cannot be measured, so it is never the nearest while
+      // another member can be.
+      {"a NaN member is not the nearest", {kNaN, 9}, -1, 20, {kNaN, 9}, 0},
+      {"a NaN member is not the nearest, maximising",
+       {kNaN, 9},
+       1,
+       20,
+       {kNaN, 20},
+       2},
+      {"a population of one", {4}, -1, 4, {4}, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ga = gaOn(c.values, c.minimaxi);
+    Script::childValue = c.child;
+    ga->step();
+    EXPECT_EQ(sortedValues(ga->population()), sortedExpected(c.after));
+    EXPECT_EQ(ga->statistics().replacements, c.replacements);
+    int children = 0;
+    for (unsigned i = 0; i < ga->populationSize(); ++i)
+      children += asTest(ga->population().individual(i)).id >= 1000;
+    EXPECT_EQ(children > 0, c.replacements > 0);
+  }
+}
+
+TEST_F(StruggleTest, AStepCountsItsWork) {
+  auto ga = gaOn({1, 2, 3, 4, 5, 6}, -1);
+  const float pmut = 0.3f;
+  ga->setParameter("pmut", &pmut);
+  ga->similarMateProbability(0.5f);
+  Script::childValue = 3.6f;
+  EXPECT_EQ(TestGenome::evaluations, 6);
+  for (int generation = 1; generation <= 2; ++generation) {
+    SCOPED_TRACE(generation);
+    ga->step();
+    const GAStatistics &s = ga->statistics();
+    EXPECT_EQ(ga->generation(), generation);
+    EXPECT_EQ(s.selections, 12 * generation);
+    EXPECT_EQ(s.crossovers, 6 * generation);
+    EXPECT_EQ(s.mutations, 12 * generation);
+    EXPECT_LE(s.replacements, 6 * generation);
+    EXPECT_EQ(TestGenome::evaluations, 6 + 6 * generation);
+  }
+  EXPECT_GT(ga->statistics().replacements, 0);
+  EXPECT_EQ(Script::mutationProbability, 0.3f);
+  EXPECT_EQ(ga->population().evaluationCount(), 3);
+}
+
+// The population stays as it is (every child is worse), so each mate
+// choice can be told from the replayed draws: the first parent is the raw
+// position (int)(u n); with probability 0 the second one is drawn the same
+// way, with 1 it is the nearest member at a distance other than 0, and in
+// between a draw u <= p decides for the nearest.
+TEST_F(StruggleTest, SecondParentsFollowTheReplayedDraws) {
+  const std::vector<float> values = {1, 2, 4, 8};
+  const int n = 4;
+  const int nearestOf[] = {1, 0, 1, 2};
+  for (const float p : {0.0f, 1.0f, 0.5f}) {
+    SCOPED_TRACE(p);
+    auto ga = gaOn(values, -1, 21);
+    ga->similarMateProbability(p);
+    Script::childValue = 100.0f;
+    const std::vector<double> u = replayUnits(21, 3 * n);
+    ga->step();
+
+    std::vector<std::pair<int, int>> expected;
+    int used = 0;
+    for (int k = 0; k < n; ++k) {
+      const int mom = static_cast<int>(u[used++] * n);
+      bool nearest = p == 1.0f;
+      if (p != 0.0f && p != 1.0f)
+        nearest = u[used++] <= p;
+      const int dad =
+          nearest ? nearestOf[mom] : static_cast<int>(u[used++] * n);
+      expected.emplace_back(mom, dad);
+    }
+    EXPECT_EQ(Script::matings, expected);
+    EXPECT_TRUE(sameState(randomState(), stateAfter(21, used)));
+    EXPECT_EQ(ga->statistics().replacements, 0);
+  }
+}
+
+TEST_F(StruggleTest, APopulationOfOneMatesWithItself) {
+  auto ga = gaOn({6}, -1);
+  Script::childValue = 6.0f;
+  ga->step();
+  EXPECT_EQ(Script::matings, (std::vector<std::pair<int, int>>{{0, 0}}));
+  EXPECT_EQ(ga->statistics().replacements, 1);
+}
+
+float signedGap(const GAGenome &a, const GAGenome &b) {
+  return asTest(a).value - asTest(b).value;
+}
+
+// The similarity choice by a full sort: order the distances to mom nearest
+// first (a NaN farthest), skip rank 0, and take the first distance that is
+// not 0, or the far end of the walk.
+float sortedWalkChoice(std::vector<float> d) {
+  std::sort(d.begin(), d.end(), [](float a, float b) {
+    if (std::isnan(a))
+      return false;
+    if (std::isnan(b))
+      return true;
+    return a < b;
+  });
+  for (std::size_t k = 1; k < d.size(); ++k)
+    if (d[k] != 0.0f)
+      return d[k];
+  return d.back();
+}
+
+// Distances are member value - mom value, so they may be negative, 0, tied
+// or NaN. The one-pass choice must pick a member at the distance that the
+// sorted walk picks, draw nothing, and leave the flags truthful.
+TEST_F(StruggleTest, SimilarityChoiceMatchesTheSortedWalk) {
+  std::mt19937 gen(5);
+  const float pool[] = {-2, -1, 0, 0, 1, 1, 2, kNaN};
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = 1 + static_cast<int>(gen() % 7);
+    std::vector<float> values;
+    for (int i = 0; i < n; ++i)
+      values.push_back(pool[gen() % 8]);
+    auto pop = popfix::makePopulation(values, trial % 2 ? higherIsBetter
+                                                        : lowerIsBetter);
+    for (int i = 0; i < n; ++i)
+      pop->individual(i).comparator(signedGap);
+    pop->scaling(DistanceScaling());
+    GAGenome &mom = pop->individual(static_cast<unsigned>(gen() % n));
+    std::vector<float> d;
+    for (float v : values)
+      d.push_back(v - asTest(mom).value);
+    SCOPED_TRACE(::testing::PrintToString(d));
+
+    const GARandomState before = randomState();
+    GAGenome &mate =
+        StruggleHGA::mateBySimilarity(*pop, mom, 1.0f, trial % 2 ? 1 : -1);
+    const float expected = sortedWalkChoice(d);
+    const float got = mate.fitness();
+    if (std::isnan(expected))
+      EXPECT_TRUE(std::isnan(got));
+    else
+      EXPECT_EQ(got, expected);
+    EXPECT_GE(pop->rawPosition(&mate), 0);
+    EXPECT_TRUE(sameState(randomState(), before));
+    EXPECT_FALSE(pop->current(GAPopulation::cacheScaled));
+    EXPECT_FALSE(pop->current(GAPopulation::cacheScaledSorted));
+    EXPECT_FALSE(pop->current(GAPopulation::cacheSelectionReady));
+    EXPECT_EQ(static_cast<DistanceScaling &>(pop->scaling()).reference(),
+              nullptr);
+  }
+}
+
+// The reference goes back to what it was (the child, in a GA).
+TEST_F(StruggleTest, SimilarityChoiceRestoresTheReference) {
+  auto pop = popfix::makePopulation({1, 2, 3});
+  DistanceScaling &scheme =
+      static_cast<DistanceScaling &>(pop->scaling(DistanceScaling()));
+  TestGenome child(10.0f);
+  scheme.reference(&child);
+  GAGenome &mate =
+      StruggleHGA::mateBySimilarity(*pop, pop->individual(0), 1.0f, -1);
+  EXPECT_EQ(asTest(mate).value, 2.0f);
+  EXPECT_EQ(scheme.reference(), &child);
+}
+
+TEST_F(StruggleTest, DistanceRouletteFavoursNearMembers) {
+  // Distances 0, 1 and 3 from mom: weights 1/2 and 1/4 give the cumulative
+  // sums 2/3 and 1 over the walk.
+  const double split = 0.5 / 0.75;
+  bool seenNear = false, seenFar = false;
+  for (std::uint32_t seed = 1; seed < 40 && !(seenNear && seenFar); ++seed) {
+    for (const int direction : {-1, 1}) {
+      auto pop = popfix::makePopulation(
+          {3, 0, 1}, direction == -1 ? lowerIsBetter : higherIsBetter);
+      pop->scaling(DistanceScaling());
+      const double u = static_cast<float>(replayUnits(seed, 1)[0]);
+      GAGenome &mate = StruggleHGA::mateByDistanceRoulette(
+          *pop, pop->individual(1), direction);
+      const bool near = u <= static_cast<float>(split);
+      EXPECT_EQ(asTest(mate).value, near ? 1.0f : 3.0f) << seed;
+      (near ? seenNear : seenFar) = true;
+      EXPECT_TRUE(sameState(randomState(), stateAfter(seed, 1)));
+      EXPECT_TRUE(pop->current(GAPopulation::cacheScaledSorted));
+      EXPECT_FALSE(pop->current(GAPopulation::cacheScaled));
+    }
+  }
+  EXPECT_TRUE(seenNear && seenFar);
+}
+
+TEST_F(StruggleTest, DistanceRouletteWithoutWeightsTakesTheEndOfTheWalk) {
+  for (const unsigned n : {1u, 3u, 25u, 2u}) {
+    SCOPED_TRACE(n);
+    auto pop = popfix::makePopulation(std::vector<float>(n, 5.0f));
+    pop->scaling(DistanceScaling());
+    replayUnits(4, 1);
+    GAGenome &mate =
+        StruggleHGA::mateByDistanceRoulette(*pop, pop->individual(0), -1);
+    EXPECT_EQ(&mate, &pop->individual(n - 1, scaledScores));
+    EXPECT_TRUE(sameState(randomState(), stateAfter(4, 1)));
+  }
+}
+
+TEST_F(StruggleTest, RouletteMatingRunsAWholeStep) {
+  auto ga = gaOn({1, 2, 4, 8, 16}, -1);
+  ga->mateMode(StruggleHGA::kDistanceRoulette);
+  Script::childValue = 3.0f;
+  ga->step();
+  EXPECT_EQ(ga->statistics().selections, 10);
+  EXPECT_EQ(Script::matings.size(), 5u);
+  for (const auto &m : Script::matings)
+    EXPECT_NE(m.first, m.second);
+}
+
+TEST_F(StruggleTest, HookAndObjectiveReachEveryStep) {
+  auto ga = gaOn({1, 2, 3}, -1);
+  static const GAPopulation *seen;
+  seen = nullptr;
+  ga->endOfStepHook([](GAPopulation &p) {
+    seen = &p;
+    return 0;
+  });
+  ga->objectiveFunction([](GAGenome &) { return 2.0f; });
+  Script::childValue = 1.0f;
+  ga->step();
+  EXPECT_EQ(seen, &ga->population());
+  EXPECT_EQ(ga->child().evaluator(),
+            ga->population().individual(0).evaluator());
+  EXPECT_FLOAT_EQ(ga->population().max(), 2.0f);
+  EXPECT_FLOAT_EQ(ga->population().min(), 2.0f);
+}
+
+// Gene values of every member, its score, and the counters of a run.
+std::vector<float> snapshotOf(StruggleHGA &ga) {
+  std::vector<float> s;
+  for (unsigned i = 0; i < ga.populationSize(); ++i) {
+    const auto &g = static_cast<const GA1DArrayGenome<float> &>(
+        ga.population().individual(i));
+    for (int j = 0; j < g.length(); ++j)
+      s.push_back(g.gene(static_cast<unsigned>(j)));
+    s.push_back(ga.population().individual(i).score());
+  }
+  const GAStatistics &st = ga.statistics();
+  for (const int c :
+       {st.selections, st.crossovers, st.mutations, st.replacements})
+    s.push_back(static_cast<float>(c));
+  return s;
+}
+
+int sphereCalls = 0;
+float sphere(GAGenome &g) {
+  ++sphereCalls;
+  const auto &a = static_cast<const GA1DArrayGenome<float> &>(g);
+  float sum = 0.0f;
+  for (int i = 0; i < a.length(); ++i)
+    sum += a.gene(static_cast<unsigned>(i)) * a.gene(static_cast<unsigned>(i));
+  return sum;
+}
+
+float euclidean(const GAGenome &a, const GAGenome &b) {
+  const auto &x = static_cast<const GA1DArrayGenome<float> &>(a);
+  const auto &y = static_cast<const GA1DArrayGenome<float> &>(b);
+  float sum = 0.0f;
+  for (int i = 0; i < x.length(); ++i) {
+    const float d =
+        x.gene(static_cast<unsigned>(i)) - y.gene(static_cast<unsigned>(i));
+    sum += d * d;
+  }
+  return std::sqrt(sum);
+}
+
+std::vector<float> arrayRun(std::uint32_t seed) {
+  GAAlleleSet<float> range(-5.0f, 5.0f, GAAllele::INCLUSIVE,
+                           GAAllele::INCLUSIVE, 1.0f);
+  GA1DArrayAlleleGenome<float> proto(3, range, sphere);
+  proto.comparator(euclidean);
+  StruggleHGA ga(proto);
+  ga.populationSize(12);
+  const int generations = 4;
+  const float pmut = 0.2f;
+  ga.setParameter("ngen", &generations);
+  ga.setParameter("pmut", &pmut);
+  ga.minimize();
+  randomReset();
+  sphereCalls = 0;
+  ga.evolve(seed);
+  EXPECT_EQ(sphereCalls, 12 + 4 * 12);
+  EXPECT_EQ(ga.generation(), 4);
+  return snapshotOf(ga);
+}
+
+TEST_F(StruggleTest, ASeededRunReproducesItself) {
+  const std::vector<float> first = arrayRun(11);
+  const GARandomState after = randomState();
+  EXPECT_EQ(arrayRun(11), first);
+  EXPECT_TRUE(sameState(randomState(), after));
+  EXPECT_NE(arrayRun(12), first);
+}
+
+// A whole run as the module makes it: mixed genomes, the objective and the
+// distance through the substitute host.
+class StruggleHostRunTest : public StruggleTest {
+protected:
+  void SetUp() override {
+    StruggleTest::SetUp();
+    MLIO::PrintTrace(0);
+    // Two searched reals among a fixed value, one searched integer; the
+    // design-dependent values are the design values themselves.
+    userData_.reset(mexhost::makeStruct({
+        {"inXsize", mexhost::makeScalar(4)},
+        {"inXopt", mexhost::makeRow({0.9, 0.1, 0.9, 1.0})},
+        {"inXval", mexhost::makeRow({0, 2.5, 0, 0})},
+        {"inDsize", mexhost::makeScalar(4)},
+        {"inDwei", mexhost::makeRow({1, 1, 1, 1})},
+    }));
+    reader_.setArg(userData_.get());
+    mexhost::registerFunction(
+        "ROFm", [](int, mxArray *plhs[], int, mxArray *prhs[]) {
+          const double *x = mxGetPr(prhs[1]);
+          double f = 0.0;
+          for (int i = 0; i < 4; ++i)
+            f += (x[i] - 1.0) * (x[i] - 1.0);
+          plhs[0] = mexhost::makeRow({0, 0, 0, f, 0, 0});
+          plhs[1] = mexhost::makeRow({x[0], x[1], x[2], x[3]});
+          plhs[2] = mexhost::makeScalar(4);
+        });
+    mexhost::resetCallCounts();
+  }
+  void TearDown() override {
+    mexhost::unregisterFunction("ROFm");
+    StruggleTest::TearDown();
+  }
+
+  struct Outcome {
+    std::vector<float> genes;
+    float best;
+  };
+
+  Outcome run(std::uint32_t seed) {
+    GAAlleleSetArray<float> real;
+    real.add(-4.0f, 4.0f, GAAllele::INCLUSIVE, GAAllele::INCLUSIVE, 1.0f);
+    real.add(-4.0f, 4.0f, GAAllele::INCLUSIVE, GAAllele::INCLUSIVE, 1.0f);
+    GAAlleleSetArray<float> integer;
+    integer.add(0.0f, 9.0f, 1.0f, GAAllele::INCLUSIVE, GAAllele::INCLUSIVE,
+                1.0f);
+    MixedGenome proto(real, integer, CalcObjective, &reader_);
+    proto.evalData(MLEvalData());
+    proto.comparator(CalcDistance);
+    StruggleHGA ga(proto);
+    ga.populationSize(8);
+    const int generations = 3;
+    ga.setParameter("ngen", &generations);
+    ga.minimize();
+    randomReset();
+    std::ostringstream quiet;
+    std::streambuf *cerr = std::cerr.rdbuf(quiet.rdbuf());
+    ga.evolve(seed);
+    std::cerr.rdbuf(cerr);
+    Outcome o;
+    for (unsigned i = 0; i < ga.populationSize(); ++i) {
+      const auto &m =
+          static_cast<const MixedGenome &>(ga.population().individual(i));
+      o.genes.push_back(m.real_genome()->gene(0));
+      o.genes.push_back(m.real_genome()->gene(1));
+      o.genes.push_back(m.int_genome()->gene(0));
+    }
+    o.best = ga.population().min();
+    EXPECT_LE(o.best, ga.statistics().initial(GAStatistics::Minimum));
+    return o;
+  }
+
+  mexhost::ArrayHandle userData_;
+  MLInterface reader_;
+};
+
+TEST_F(StruggleHostRunTest, AWholeRunCallsTheHostOncePerChild) {
+  const Outcome first = run(5);
+  EXPECT_EQ(mexhost::callCount("ROFm"), 8u + 3u * 8u);
+  const int distances = CalcDistanceIloop();
+  const Outcome again = run(5);
+  EXPECT_EQ(again.genes, first.genes);
+  EXPECT_EQ(again.best, first.best);
+  EXPECT_EQ(mexhost::callCount("ROFm"), 2u * (8u + 3u * 8u));
+  // One distance per member for every child, and as many again for every
+  // second parent chosen by similarity.
+  const int perRun = CalcDistanceIloop() - distances;
+  EXPECT_GE(perRun, 3 * 8 * 8);
+  EXPECT_LE(perRun, 3 * 8 * 8 * 2);
+}
+
+} // namespace
