@@ -3,7 +3,8 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: all deps configure build test demo benchmark format clean
+.PHONY: all deps configure build test demo benchmark benchmark-octave format \
+	clean
 
 all: build
 
@@ -21,11 +22,18 @@ test: build
 
 demo: build
 	mkdir -p $(BUILD)/demo
-	cd $(BUILD)/demo && octave-cli --no-gui --norc --quiet \
-	  --eval "addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/examples'); demo"
+	cd $(BUILD)/demo && octave-cli --no-gui --norc --no-history --quiet \
+	  --eval "warning('off', 'Octave:shadowed-function'); \
+	  addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/examples'); demo"
 
 benchmark: build
 	$(BUILD)/benchmarks
+
+benchmark-octave: build
+	cmake --build $(BUILD) --target callback_baseline_mex
+	mkdir -p $(BUILD)/bench-octave
+	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
+	  --eval "addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/benchmarks/octave'); bench_run"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

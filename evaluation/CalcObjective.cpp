@@ -1,5 +1,6 @@
 #include "CalcObjective.h"
 
+#include "DesignValues.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
@@ -24,12 +25,6 @@ double entry(const double *values, int count, int i) {
   if (!values || i < 0 || i >= count)
     return 0.0;
   return values[i];
-}
-
-double geneOf(const GA1DArrayAlleleGenome<float> *part, int i) {
-  if (!part || i < 0 || i >= part->length())
-    return 0.0;
-  return static_cast<double>(part->gene(static_cast<unsigned>(i)));
 }
 
 // Releases the arrays of one "ROFm" call on every path, errors included.
@@ -102,10 +97,6 @@ float CalcObjective(GAGenome &genome) {
   if (MLIO::PrintTrace() > 1)
     mexPrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
 
-  const GA1DArrayAlleleGenome<float> *realPart =
-      mixed ? mixed->real_genome() : nullptr;
-  const GA1DArrayAlleleGenome<float> *intPart =
-      mixed ? mixed->int_genome() : nullptr;
   int j = 0;
   int i = 0;
   for (int k = 0; k < N; ++k) {
@@ -123,12 +114,12 @@ float CalcObjective(GAGenome &genome) {
         mexPrintf("3=* write in x[%2d] real from inXval() = %lf\n", k, x[slot]);
       break;
     case 9:
-      x[slot] = geneOf(realPart, j++);
+      x[slot] = realDesignValue(mixed, j++);
       if (MLIO::PrintTrace() > 1)
         mexPrintf("2=* write in x[%2d] real from gene()   = %lf\n", k, x[slot]);
       break;
     case 10:
-      x[slot] = geneOf(intPart, i++);
+      x[slot] = integerDesignValue(mixed, i++);
       if (MLIO::PrintTrace() > 1)
         mexPrintf("1=* write in x[%2d] int  from gene()   = %lf\n", k, x[slot]);
       break;

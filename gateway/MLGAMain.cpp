@@ -1,8 +1,11 @@
 #include "MLGAMain.h"
 
+#include "MLEvalData.h"
 #include "TruncateToInt.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -86,7 +89,7 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   mexPrintf("%s", kStarLine);
 
   int SideFunNum = 0;
-  Calculate(P_SideFun, SideFunNum, userData, parameters, controlData);
+  RunCalculate(P_SideFun, SideFunNum, userData, parameters, controlData);
   SideFunNum = std::max(SideFunNum, 0);
 
   mexPrintf("******* Just after Calculate "
@@ -112,14 +115,21 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   mxGetPr(plhs[2])[0] = static_cast<double>(SideFunNum);
 }
 
-double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
-                           int &SideFunNum, MLInterface &userData,
-                           MLInterface &parameters, MLInterface &controlData) {
-  (void)P_SideFun;
-  (void)SideFunNum;
-  (void)userData;
-  ApplyRunSettings(parameters, controlData);
-  return 0.0;
+void MLGAMain::RunCalculate(std::unique_ptr<double[]> &P_SideFun,
+                            int &SideFunNum, MLInterface &userData,
+                            MLInterface &parameters, MLInterface &controlData) {
+  // The module's own exceptions end the call as host errors once the run
+  // has released everything; the host's own errors pass through untouched.
+  std::string message;
+  try {
+    Calculate(P_SideFun, SideFunNum, userData, parameters, controlData);
+    return;
+  } catch (const NegativeGenomeIndex &e) {
+    message = std::string("zorvex: ") + e.what();
+  } catch (const std::bad_alloc &) {
+    message = "zorvex: out of memory during the run";
+  }
+  mexErrMsgTxt(message.c_str());
 }
 
 void MLGAMain::ApplyRunSettings(MLInterface &parameters,

@@ -8,7 +8,12 @@
 #include "MLInterface.h"
 #include "mex.h"
 
+#include <iosfwd>
 #include <memory>
+
+class GABaseGA;
+class GAGenome;
+class GAParameterList;
 
 class MLGAMain {
 public:
@@ -23,7 +28,30 @@ public:
                    MLInterface &userData, MLInterface &parameters,
                    MLInterface &controlData);
 
+  // Adds to list the population size, the generation count and the crossover
+  // and mutation probabilities that Parameters gives, leaving out each one
+  // that is negative, missing or not a number (a generation count left out is
+  // looked up in the list, for the trace only), and prints the list.
+  void NewParam(GAParameterList &list, MLInterface &parameters);
+  // Prints list to the command window, one parameter per line, and an empty
+  // line after the last.
+  void PrintParList(const GAParameterList &list);
+
+  // The generation report: every individual of the population, in its raw
+  // order as it stands, with its score, entry DvarSize + 5 of its evaluation
+  // data and its genes, then three population figures.
+  void PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize);
+  // The complete design vector of a mixed genome (fixed values from
+  // UserData, searched ones from its genes) and its score; the vector also
+  // goes to the command window at trace level 1.
+  void PrintBestGenome(std::ostream &os, GAGenome &genome,
+                       MLInterface &userData);
+
 private:
+  // Calculate, turning the module's own exceptions into a host error.
+  void RunCalculate(std::unique_ptr<double[]> &P_SideFun, int &SideFunNum,
+                    MLInterface &userData, MLInterface &parameters,
+                    MLInterface &controlData);
   // Takes the trace level from ControlData and the blend crossover's name and
   // rates from Parameters, printing each setting now in force.
   void ApplyRunSettings(MLInterface &parameters, MLInterface &controlData);

@@ -58,8 +58,10 @@ mxArray *copyField(const mxArray *value) {
     // A duplicate keeps every row and character of the text.
     return mxDuplicateArray(value);
   }
-  // Logical, integer, cell, nested structure...: copied as they are, so that
-  // Genome never loses data.
+  // Logical, integer, cell, nested structure...: listed as a text, which
+  // reads as empty for them, but copied as they are, so that Genome never
+  // loses data.
+  mexPrintf("setArg c'est une string : %s:\n", "");
   return mxDuplicateArray(value);
 }
 

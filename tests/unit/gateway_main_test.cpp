@@ -22,20 +22,43 @@ protected:
         {"inXsize", mexhost::makeScalar(2)},
         {"inXopt", mexhost::makeRow({0.9, 1.0})},
         {"inXval", mexhost::makeRow({0.5, 3.0})},
-        {"inDsize", mexhost::makeScalar(1)},
-        {"inDwei", mexhost::makeScalar(1)},
+        {"inXmin", mexhost::makeRow({-5.0, 0.0})},
+        {"inXmax", mexhost::makeRow({5.0, 6.0})},
+        {"inXwei", mexhost::makeRow({1.0, 1.0})},
+        {"inDsize", mexhost::makeScalar(2)},
+        {"inDwei", mexhost::makeRow({1.0, 1.0})},
         {"flags", mxCreateLogicalMatrix(1, 3)},
     }));
     parameters_.reset(mexhost::makeStruct({
-        {"BCOname", mexhost::makeString("Bin")},
+        {"BCOname", mexhost::makeString("Int")},
         {"BCOBmut", mexhost::makeScalar(0.25)},
+        {"inN_POP", mexhost::makeScalar(4)},
+        {"inN_GEN", mexhost::makeScalar(2)},
     }));
     controlData_.reset(
         mexhost::makeStruct({{"PTrace", mexhost::makeScalar(0)}}));
+    // A bowl with its lowest point at (1, 2): side results [N x0 x1 score 0
+    // 7], design-dependent values [x0 x1].
+    mexhost::registerFunction(
+        "ROFm", [](int, mxArray *plhs[], int, mxArray *prhs[]) {
+          const double *x = mxGetPr(prhs[1]);
+          const double score =
+              (x[0] - 1.0) * (x[0] - 1.0) + (x[1] - 2.0) * (x[1] - 2.0);
+          plhs[0] = mexhost::makeRow({2.0, x[0], x[1], score, 0.0, 7.0});
+          plhs[1] = mexhost::makeRow({x[0], x[1]});
+          plhs[2] = mexhost::makeScalar(2.0);
+        });
+    mexhost::registerFunction("RAve",
+                              [](int, mxArray *plhs[], int, mxArray *[]) {
+                                plhs[0] = mexhost::makeScalar(989.0);
+                              });
+    mexhost::resetCallCounts();
     mexhost::clearPrinted();
   }
   void TearDown() override {
     releaseOutputs();
+    mexhost::unregisterFunction("ROFm");
+    mexhost::unregisterFunction("RAve");
     MLIO::ResetToLoadDefaults();
   }
 
@@ -91,29 +114,71 @@ TEST_F(GatewayTest, NonStructureInputsLeaveNothingBehind) {
   }
 }
 
-TEST_F(GatewayTest, OutputsAreTheCopyAnEmptyResultAndItsLength) {
+TEST_F(GatewayTest, OutputsAreTheGenomeTheBestSideResultsAndTheirCount) {
   const std::size_t arrays = mexhost::liveArrays();
   call(3, 3);
   ASSERT_NE(outputs_[0], nullptr);
-  EXPECT_TRUE(mexhost::equalArrays(outputs_[0], userData_.get()));
   EXPECT_NE(outputs_[0], userData_.get());
-  EXPECT_EQ(mxGetM(outputs_[1]), 1u);
-  EXPECT_EQ(mxGetN(outputs_[1]), 0u);
-  EXPECT_EQ(mxGetScalar(outputs_[2]), 0.0);
-  // Only the outputs remain: the Genome copy (7 arrays) and two matrices.
-  EXPECT_EQ(mexhost::liveArrays(), arrays + 7 + 2);
+  // Genome is UserData but for the searched entries of inXval.
+  double *x = mxGetPr(mxGetField(outputs_[0], 0, "inXval"));
+  EXPECT_GE(x[0], -5.0);
+  EXPECT_LE(x[0], 5.0);
+  EXPECT_EQ(x[1], static_cast<double>(static_cast<int>(x[1])));
+  x[0] = 0.5;
+  x[1] = 3.0;
+  EXPECT_TRUE(mexhost::equalArrays(outputs_[0], userData_.get()));
+  // Result: the best genome's side results, the 5th being the population's
+  // average score; FOpt its length.
+  ASSERT_EQ(mxGetN(outputs_[1]), 6u);
+  const double *result = mxGetPr(outputs_[1]);
+  EXPECT_EQ(result[0], 2.0);
+  EXPECT_EQ(result[5], 7.0);
+  EXPECT_GE(result[4], result[3]);
+  EXPECT_EQ(mxGetScalar(outputs_[2]), 6.0);
+  // Only the outputs remain: the Genome copy (10 arrays) and two matrices.
+  EXPECT_EQ(mexhost::liveArrays(), arrays + 10 + 2);
   EXPECT_EQ(mexhost::liveBlocks(), 0u);
+  EXPECT_EQ(mexhost::callCount("ROFm"), 4u + 2u * 4u);
+  EXPECT_EQ(mexhost::callCount("RAve"), 3u);
 
   const std::string out = mexhost::printed();
   EXPECT_EQ(out.rfind(kBanner, 0), 0u);
   const std::string tail =
-      " MLGAMain::Calculate ----> MLIO::PrintTrace = 0\n"
-      " MLGAMain::Calculate ----> MLIO::BCO_name   = Bin\n"
-      " MLGAMain::Calculate ----> MLIO::BCOBmut    = 0.250000\n"
-      "Un clone ? False\nArgument BCOIdep does not exist in structure \n"
-      " MLGAMain::Calculate ----> MLIO::BCOIdep    = 0.990000\n"
-      "Un clone ? False\nArgument BCORdep does not exist in structure \n"
-      " MLGAMain::Calculate ----> MLIO::BCORdep    = 0.490000\n"
+      "*hga* After  while(!hga->done()) : After  best_genome !*!\n"
+      "MaxCount = 2\n"
+      "******* Just after Calculate *********************************\n"
+      " PRI  **  INT !   SideFunNum =  6\n";
+  EXPECT_NE(out.find(tail), std::string::npos);
+  EXPECT_NE(out.find("$$$  P_SideFun[5] = 7.000000\n"
+                     " Returning from Calculate, at the end of Main MEX start "
+                     "program !\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("ERROR ! No allocation"), std::string::npos);
+}
+
+TEST_F(GatewayTest, AWrongOptionCodeStopsBeforeAnyEvaluation) {
+  const std::size_t arrays = mexhost::liveArrays();
+  userData_.reset(mexhost::makeStruct({
+      {"inXsize", mexhost::makeScalar(2)},
+      {"inXopt", mexhost::makeRow({0.9, 0.5})},
+      {"inXval", mexhost::makeRow({0.5, 3.0})},
+      {"inDsize", mexhost::makeScalar(1)},
+      {"inDwei", mexhost::makeScalar(1)},
+  }));
+  const std::size_t withInput = mexhost::liveArrays();
+  call(3, 3);
+  EXPECT_EQ(mexhost::callCount("ROFm"), 0u);
+  EXPECT_EQ(mexhost::callCount("RAve"), 0u);
+  EXPECT_TRUE(mexhost::equalArrays(outputs_[0], userData_.get()));
+  EXPECT_EQ(mxGetN(outputs_[1]), 0u);
+  EXPECT_EQ(mxGetScalar(outputs_[2]), 0.0);
+  EXPECT_EQ(mexhost::liveArrays(), withInput + 6 + 2);
+  (void)arrays;
+
+  const std::string out = mexhost::printed();
+  const std::string tail =
+      "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\tinXopt[1]="
+      "0.500000\n\n\n ***STOP ! ***\n\n"
       "******* Just after Calculate *********************************\n"
       " PRI  **  INT !   SideFunNum =  0\n"
       " Returning from Calculate, at the end of Main MEX start program !\n"
@@ -140,7 +205,7 @@ TEST_F(GatewayTest, SettingsReadInOneCallAreInForceInTheNext) {
   EXPECT_NE(out.find(" Argument inXsize is a double and Value=2.000000 "),
             std::string::npos);
   EXPECT_NE(out.find("MLIO::PrintTrace = 3\n"), std::string::npos);
-  EXPECT_STREQ(MLIO::BCO_name(), "Bin");
+  EXPECT_STREQ(MLIO::BCO_name(), "Int");
 }
 
 TEST_F(GatewayTest, SizeWarnings) {
@@ -150,6 +215,12 @@ TEST_F(GatewayTest, SizeWarnings) {
       {"inDsize", mexhost::makeScalar(1)},
       {"inDwei", mexhost::makeRow({1, 1})},
   }));
+  mexhost::registerFunction(
+      "ROFm", [](int, mxArray *plhs[], int, mxArray *prhs[]) {
+        plhs[0] = mexhost::makeRow({1.0, 0.0, 0.0, mxGetPr(prhs[1])[0]});
+        plhs[1] = mexhost::makeRow({mxGetPr(prhs[1])[0]});
+        plhs[2] = mexhost::makeScalar(1.0);
+      });
   call(3, 3);
   EXPECT_NE(mexhost::printed().find(
                 " WARNING ! wrong size for Xval : Xm*Xn!=inXsize 1 5 6"

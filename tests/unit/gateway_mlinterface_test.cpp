@@ -195,9 +195,13 @@ TEST(MLInterfaceCopyTest, CopyKeepsEveryFieldAndReadsGoToIt) {
                                 "setArg on copie name\n"
                                 "setArg c'est une string : two words:\n"
                                 "setArg on copie flag\n"
+                                "setArg c'est une string : :\n"
                                 "setArg on copie ints\n"
+                                "setArg c'est une string : :\n"
                                 "setArg on copie cells\n"
-                                "setArg on copie nested\n");
+                                "setArg c'est une string : :\n"
+                                "setArg on copie nested\n"
+                                "setArg c'est une string : :\n");
 
   double *values = reader.ReadArray("inXval");
   values[0] = 9.0;

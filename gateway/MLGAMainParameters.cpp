@@ -1,0 +1,99 @@
+#include "MLGAMain.h"
+
+#include "TruncateToInt.h"
+#include "core/GAParameter.h"
+#include "core/GAParameterList.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// A missing field reads as a negative failure value and so is left out like
+// a negative one; a NaN is no usable value either.
+bool isGiven(float value) { return value >= 0.0f; }
+
+// MATLAB's counts arrive as doubles; a NaN count is left out, not taken as 0.
+int countOf(double value) {
+  return std::isnan(value) ? -1 : truncateToInt(value);
+}
+
+// printf of a null text is undefined; a parameter may have no name.
+const char *textOrNull(const char *text) { return text ? text : "(null)"; }
+
+template <typename T> T valueOf(const GAParameter &p) {
+  return *static_cast<const T *>(p.valueAddress());
+}
+
+void printValue(const GAParameter &p) {
+  switch (p.type()) {
+  case GAParameterType::Boolean:
+    mexPrintf("boolean %s", valueOf<int>(p) ? "True" : "False");
+    break;
+  case GAParameterType::Char:
+    mexPrintf("char %c", valueOf<char>(p));
+    break;
+  case GAParameterType::String:
+    mexPrintf("string '%s'",
+              textOrNull(static_cast<const char *>(p.valueAddress())));
+    break;
+  case GAParameterType::Int:
+    mexPrintf("int %d", valueOf<int>(p));
+    break;
+  case GAParameterType::Float:
+    mexPrintf("float %f", static_cast<double>(valueOf<float>(p)));
+    break;
+  case GAParameterType::Double:
+    mexPrintf("double %lf", valueOf<double>(p));
+    break;
+  case GAParameterType::Pointer:
+    mexPrintf("pointer %lx",
+              static_cast<unsigned long>(
+                  reinterpret_cast<std::uintptr_t>(p.valueAddress())));
+    break;
+  }
+}
+
+} // namespace
+
+void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
+  int inN_POP = countOf(parameters.ReadDouble("inN_POP"));
+  int inN_GEN = countOf(parameters.ReadDouble("inN_GEN"));
+  float inP_MUT = static_cast<float>(parameters.ReadDouble("inP_MUT"));
+  float inP_CRO = static_cast<float>(parameters.ReadDouble("inP_CRO"));
+
+  mexPrintf("In MLGAMain::NewParam : Printing input parameters : "
+            "Parametres->PrintArg()\n");
+  parameters.PrintArg();
+  mexPrintf("In MLGAMain::NewParam : Setting new parameters\n");
+
+  if (inN_POP >= 0)
+    list.add("population_size", "popsize", GAParameterType::Int, &inN_POP);
+  if (inN_GEN >= 0) {
+    list.add("number_of_generations", "ngen", GAParameterType::Int, &inN_GEN);
+  } else {
+    const int status = list.get("number_of_generations", &inN_GEN);
+    mexPrintf(" %%%%%% Back from p->get(gaNnGenerations, &inN_GEN) = %i\n",
+              status);
+  }
+  mexPrintf(" %%%%%% We get N_GEN = %i\n\n", inN_GEN);
+
+  if (isGiven(inP_CRO))
+    list.add("crossover_probability", "pcross", GAParameterType::Float,
+             &inP_CRO);
+  if (isGiven(inP_MUT))
+    list.add("mutation_probability", "pmut", GAParameterType::Float, &inP_MUT);
+
+  mexPrintf("In MLGAMain::NewParam : Printing new parameters : "
+            "PrintParList( *p )\n");
+  PrintParList(list);
+}
+
+void MLGAMain::PrintParList(const GAParameterList &list) {
+  for (const GAParameter &p : list) {
+    mexPrintf("%s (%s) =", textOrNull(p.fullName()), textOrNull(p.shortName()));
+    printValue(p);
+    mexPrintf("\n");
+  }
+  mexPrintf("\n");
+}

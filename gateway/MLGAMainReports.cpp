@@ -1,0 +1,145 @@
+#include "MLGAMain.h"
+
+#include "DesignValues.h"
+#include "MLEvalData.h"
+#include "MixedGenome.h"
+#include "TruncateToInt.h"
+#include "algorithm/GABaseGA.h"
+#include "core/GAStatistics.h"
+#include "population/GAPopulation.h"
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using Part = GA1DArrayAlleleGenome<float>;
+
+// The design vector of the best-genome report. It lives while the module is
+// loaded and only grows, so that a report allocates nothing once it is large
+// enough, and an entry it cannot fill keeps what the last report put there.
+std::vector<double> &bestGenomeVector() {
+  static std::vector<double> x;
+  return x;
+}
+
+// values[i] of a field with count entries, 0.0 past its end: a UserData whose
+// vectors are shorter than inXsize must not make the report read beyond them.
+double entry(const double *values, int count, int i) {
+  if (!values || i < 0 || i >= count)
+    return 0.0;
+  return values[i];
+}
+
+// The number of indices 0, 1, ... below size, compared as doubles.
+int indicesBelow(double size) {
+  if (!(size > 0.0))
+    return 0;
+  if (size >= static_cast<double>(INT_MAX))
+    return INT_MAX;
+  return static_cast<int>(std::ceil(size));
+}
+
+double evalValue(const GAGenome &g, int DvarSize, int offset) {
+  const auto *data = dynamic_cast<const MLEvalData *>(g.evalData());
+  if (!data || DvarSize > INT_MAX - offset)
+    return 0.0;
+  return data->GetGenomeValue(DvarSize + offset);
+}
+
+void writeGenes(std::ostream &os, const Part *part) {
+  if (!part)
+    return;
+  for (int i = 0; i < part->length(); ++i)
+    os << "  \t" << part->gene(static_cast<unsigned>(i));
+}
+
+} // namespace
+
+void MLGAMain::PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize) {
+  GAPopulation &pop = ga.population();
+  const unsigned size = pop.size();
+  os << " Generation = " << ga.generation() << "\t"
+     << "next line : chrom.score, then chrom.real_genome() & "
+        "chrom.int_genome()[count](j=1,"
+     << size << ")\n";
+  for (unsigned i = 0; i < size; ++i) {
+    GAGenome &g = pop.individual(i, rawScores);
+    const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
+    os << " Ind=" << i + 1 << "\tOF=" << g.score()
+       << "    \tHR_of_OF=" << evalValue(g, DvarSize, 5)
+       << "    \t   with variables : ";
+    os << "\n*real=";
+    writeGenes(os, mixed ? mixed->real_genome() : nullptr);
+    os << "\n* int=";
+    writeGenes(os, mixed ? mixed->int_genome() : nullptr);
+    os << "\n";
+  }
+  os << " Current Objective function in current population = "
+     << ga.statistics().current(GAStatistics::Maximum) << "\n";
+  os << " Average Objective function in current population = " << pop.ave()
+     << "\n";
+  os << " Best    Objective function in current population = "
+     << (size > 0 ? pop.best(0, rawScores).score() : 0.0f) << "\n\n";
+}
+
+void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
+                               MLInterface &userData) {
+  const double size = userData.ReadDouble("inXsize");
+  int optRows = 0;
+  int optColumns = 0;
+  const double *inXopt = userData.ReadArray("inXopt", optRows, optColumns);
+  int valRows = 0;
+  int valColumns = 0;
+  const double *inXval = userData.ReadArray("inXval", valRows, valColumns);
+  const int optCount = optRows * optColumns;
+  const int valCount = valRows * valColumns;
+
+  // A fractional inXsize counts one index more than its truncation; the
+  // vector covers every index the report visits.
+  const int count = indicesBelow(size);
+  std::vector<double> &x = bestGenomeVector();
+  if (x.size() < static_cast<std::size_t>(count))
+    x.resize(static_cast<std::size_t>(count), 0.0);
+
+  if (MLIO::PrintTrace() > 0)
+    mexPrintf(" Print complete genome x[1] to x[%d]\n", truncateToInt(size));
+
+  const auto *mixed = dynamic_cast<const MixedGenome *>(&genome);
+  int j = 0;
+  int k = 0;
+  for (int i = 0; i < count; ++i) {
+    const double option = entry(inXopt, optCount, i);
+    double &value = x[static_cast<std::size_t>(i)];
+    switch (truncateToInt(10.0 * option)) {
+    case 0:
+    case 1:
+      value = entry(inXval, valCount, i);
+      break;
+    case 9:
+      value = realDesignValue(mixed, j++);
+      break;
+    case 10:
+      value = integerDesignValue(mixed, k++);
+      break;
+    default:
+      mexPrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
+                "1.0)\tinXopt[%d]=%lf\n\n\n ***STOP ! ***\n\n",
+                i, option);
+      break;
+    }
+    if (MLIO::PrintTrace() > 0) {
+      mexPrintf(" %2i=%8.5f", i, value);
+      if ((i + 1) % 10 == 0)
+        mexPrintf("\n");
+    }
+  }
+
+  for (int i = 0; i < count; ++i)
+    os << "GENOME :x[" << i << "]=" << x[static_cast<std::size_t>(i)] << "\n";
+  os << " The Objective function for this one best genome  = " << genome.score()
+     << "\n";
+}

@@ -1,0 +1,564 @@
+#include "MLGAMain.h"
+
+#include "CalcDistance.h"
+#include "CalcObjective.h"
+#include "DesignValues.h"
+#include "GABlendCrossover.h"
+#include "MLEvalData.h"
+#include "MixedGenome.h"
+#include "TruncateToInt.h"
+#include "algorithm/StruggleHGA.h"
+#include "core/GAParameterList.h"
+#include "core/GAStatistics.h"
+#include "genome/GAAlleleSetArray.h"
+#include "genome/GAAlleleSetCore.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kWrongOptionResult = 990099.0;
+// "RAve" answers: go on, or the run may end.
+constexpr int kRAveGoOn = 988;
+constexpr int kRAveDone = 989;
+
+const char kWrongXopt[] = "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
+                          "1.0)\tinXopt[%d]=%lf\n\n\n ***STOP ! ***\n\n";
+const char kRAveError[] = " ERROR in callto MATLAB RAve.m ! Check ! ";
+
+bool traceAbove(int level) { return MLIO::PrintTrace() > level; }
+
+// values[i] of a field with count entries, 0.0 past its end: a UserData whose
+// vectors are shorter than inXsize must not make the run read beyond them.
+double entry(const double *values, int count, int i) {
+  if (!values || i < 0 || i >= count)
+    return 0.0;
+  return values[i];
+}
+
+// A double field of UserData as a flat list.
+struct Vector {
+  Vector(MLInterface &reader, const char *name) {
+    int rows = 0;
+    int columns = 0;
+    data = reader.ReadArray(name, rows, columns);
+    const long long n = static_cast<long long>(rows) * columns;
+    count = data ? static_cast<int>(n < INT_MAX ? n : INT_MAX) : 0;
+  }
+  double operator[](int i) const { return entry(data, count, i); }
+  double *data = nullptr;
+  int count = 0;
+};
+
+// The limits and weights of the searched variables.
+struct SearchLimits {
+  explicit SearchLimits(MLInterface &userData)
+      : inXmin(userData, "inXmin"), inXmax(userData, "inXmax"),
+        inXwei(userData, "inXwei") {}
+  const Vector inXmin;
+  const Vector inXmax;
+  const Vector inXwei;
+};
+
+// The blend crossovers keep their logs open for a run: closing them at both
+// ends of every run, errors included, makes each run write them in the
+// folder current at the time.
+class BlendCrossoverLogs {
+public:
+  BlendCrossoverLogs() { closeBlendCrossoverLogs(); }
+  BlendCrossoverLogs(const BlendCrossoverLogs &) = delete;
+  BlendCrossoverLogs &operator=(const BlendCrossoverLogs &) = delete;
+  ~BlendCrossoverLogs() { closeBlendCrossoverLogs(); }
+};
+
+// Opens a run log, emptied. A log that cannot be opened ends the module
+// call with the message, which also goes to the error stream.
+void openLog(std::ofstream &log, const char *path, const char *shownName) {
+  log.open(path, std::ios::out | std::ios::trunc);
+  if (log)
+    return;
+  const std::string message =
+      std::string("Unable to open file '") + shownName + "'\n";
+  std::cerr << message;
+  mexErrMsgTxt(message.c_str());
+}
+
+// Owns a host array for as long as the run needs it, whatever way it ends.
+class ArrayOwner {
+public:
+  explicit ArrayOwner(mxArray *array = nullptr) : array_(array) {}
+  ArrayOwner(const ArrayOwner &) = delete;
+  ArrayOwner &operator=(const ArrayOwner &) = delete;
+  ~ArrayOwner() {
+    if (array_)
+      mxDestroyArray(array_);
+  }
+  mxArray *get() const { return array_; }
+
+private:
+  mxArray *array_;
+};
+
+// The four inputs of "RAve", made once per run and refilled at every call.
+class ProgressCall {
+public:
+  ProgressCall() {
+    for (mxArray *&input : inputs_)
+      input = mxCreateDoubleMatrix(1, 1, mxREAL);
+  }
+  ProgressCall(const ProgressCall &) = delete;
+  ProgressCall &operator=(const ProgressCall &) = delete;
+  ~ProgressCall() {
+    for (mxArray *input : inputs_)
+      mxDestroyArray(input);
+  }
+
+  // The best genome's objective value, the population's average score (as
+  // the driver has just stored it), the 6th side result, the generation.
+  void fill(const MLEvalData *best, int DvarSize, int generation) {
+    value(0) = best ? best->GetGenomeValue(DvarSize + 4) : 0.0;
+    value(1) = best ? best->GetGenomeValue(DvarSize + 5) : 0.0;
+    value(2) = best ? best->GetGenomeValue(DvarSize + 6) : 0.0;
+    value(3) = static_cast<double>(generation);
+  }
+
+  void printInputs() const {
+    for (int k = 0; k < 4; ++k)
+      mexPrintf(" PRINT ! mxGetPr(ia[%d]) =  %f\n", k, value(k));
+  }
+
+  // Calls "RAve" and returns its answer truncated; an answer that is not a
+  // number gives 0, which no caller accepts.
+  int call() {
+    mxArray *answer[1] = {nullptr};
+    mexCallMATLAB(1, answer, 4, inputs_, "RAve");
+    const ArrayOwner owner(answer[0]);
+    return codeOf(answer[0]);
+  }
+
+private:
+  static int codeOf(const mxArray *a) {
+    if (!a || mxIsEmpty(a) || mxIsChar(a) || mxIsCell(a) || mxIsStruct(a))
+      return 0;
+    return truncateToInt(mxGetScalar(a));
+  }
+  double &value(int k) { return mxGetPr(inputs_[k])[0]; }
+  double value(int k) const { return mxGetPr(inputs_[k])[0]; }
+
+  mxArray *inputs_[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+MLEvalData *evalDataOf(GAGenome &g) {
+  return dynamic_cast<MLEvalData *>(g.evalData());
+}
+
+// Kept apart so that an absurd inDsize cannot make the driver's indices
+// into the evaluation data overflow.
+int checkedDvarSize(double inDsize) {
+  if (!(inDsize >= 0.0) || inDsize > static_cast<double>(INT_MAX - 16)) {
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "zorvex: UserData.inDsize must be a number of "
+                  "design-dependent "
+                  "values, 0 or more (read %g)",
+                  inDsize);
+    mexErrMsgTxt(message);
+  }
+  return truncateToInt(inDsize);
+}
+
+// The plot period from PnPlot: P > 0 gives P, 0 gives 1 (with a warning),
+// P < 0 gives N_GEN / -P; never below 1.
+int plotPeriod(double PnPlot, int N_GEN) {
+  const long long P = truncateToInt(PnPlot);
+  long long period = P;
+  if (P == 0) {
+    mexPrintf("\n WARNING : PNPlot=0 ! Plot will be refreshed, each "
+              "generation ! \n");
+    period = 1;
+  } else if (P < 0) {
+    period = N_GEN / -P;
+  }
+  return period < 1 ? 1 : static_cast<int>(period);
+}
+
+void writeVariableLine(std::ostream &log, int code, int i, double value) {
+  switch (code) {
+  case 0:
+    log << "fixed at initial integer value \tinXval[";
+    break;
+  case 1:
+    log << "fixed at initial real    value \tinXval[";
+    break;
+  case 9:
+    log << "optimizing the x real    value \tinXval[";
+    break;
+  default:
+    log << "optimizing the x integer value \tinXval[";
+    break;
+  }
+  log << i << "] = " << value << "\n";
+}
+
+// One allele set per searched variable, by option code, and a line per
+// variable in the log. False on a wrong code, after its messages.
+bool buildAlleleSets(std::ostream &bestLog, MLInterface &userData,
+                     GAAlleleSetArray<float> &realSets,
+                     GAAlleleSetArray<float> &intSets) {
+  const double size = userData.ReadDouble("inXsize");
+  const Vector inXopt(userData, "inXopt");
+  const Vector inXval(userData, "inXval");
+  // The limits and weights are read at the first searched variable: a run
+  // of fixed variables needs none of them.
+  std::unique_ptr<const SearchLimits> limits;
+  constexpr int kInclusive = GAAllele::INCLUSIVE;
+  for (int i = 0; i < size; ++i) {
+    const int code = truncateToInt(10.0 * inXopt[i]);
+    if (code == 9 || code == 10) {
+      if (!limits)
+        limits = std::make_unique<const SearchLimits>(userData);
+      const auto lower = static_cast<float>(limits->inXmin[i]);
+      const auto upper = static_cast<float>(limits->inXmax[i]);
+      const auto weight = static_cast<float>(limits->inXwei[i]);
+      if (code == 9)
+        realSets.add(lower, upper, kInclusive, kInclusive, weight);
+      else
+        intSets.add(lower, upper, 1.0f, kInclusive, kInclusive, weight);
+    } else if (code != 0 && code != 1) {
+      bestLog << "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\t" << i
+              << "\n\n\n ***STOP ! ***\n\n";
+      mexPrintf(kWrongXopt, i, inXopt[i]);
+      return false;
+    }
+    writeVariableLine(bestLog, code, i, inXval[i]);
+  }
+  return true;
+}
+
+// The prototype takes a clone of an empty MLEvalData, which every clone of
+// the prototype copies.
+void graftEvaluationData(GAGenome &mg) {
+  if (traceAbove(1))
+    mexPrintf("\n *** Start                     ===> Greffe\n");
+  const MLEvalData templateData;
+  mg.evalData(templateData);
+  const GAEvalData *EVDNew = mg.evalData();
+  if (traceAbove(1)) {
+    mexPrintf(" *** Nb of clones left (Expected 2 !) = %i\n",
+              MLEvalData::GetNbClone());
+    mexPrintf(
+        " *** Address EVDNew & EVDAmp %d %d\n",
+        static_cast<int>(reinterpret_cast<std::uintptr_t>(EVDNew)),
+        static_cast<int>(reinterpret_cast<std::uintptr_t>(&templateData)));
+  }
+  if (!EVDNew)
+    mexPrintf(" *** EVDNew == NULL   $$-$$\n");
+  if (traceAbove(1)) {
+    mexPrintf(" *** Stick MLEvalData on genome in Calculate ! "
+              "EVDNew->GetNbClone() = %d\n",
+              MLEvalData::GetNbClone());
+    mexPrintf(" *** Stop                      ===> Greffe\n\n");
+  }
+}
+
+// The engine defaults, then settings.txt, then the Parameters structure.
+// Returns the plot period.
+int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
+                    MLInterface &controlData) {
+  mexPrintf("*hga* hga->parameters();\n");
+  if (traceAbove(0))
+    mexPrintf(" *==> Parameter List\n");
+  if (traceAbove(1))
+    main.PrintParList(GAParameterList(hga.parameters()));
+  hga.parameters("settings.txt", 0);
+  if (traceAbove(1))
+    main.PrintParList(GAParameterList(hga.parameters()));
+
+  GAParameterList list;
+  main.NewParam(list, parameters);
+  hga.parameters(list);
+  if (traceAbove(0)) {
+    list = hga.parameters();
+    main.PrintParList(list);
+  }
+
+  int N_GEN = truncateToInt(parameters.ReadDouble("inN_GEN"));
+  if (N_GEN < 0) {
+    const int status = list.get("number_of_generations", &N_GEN);
+    mexPrintf(" %%%%%% Back from ParList->get(gaNnGenerations, &N_GEN) = %i\n",
+              status);
+  }
+  mexPrintf(" %%%%%% We get N_GEN = %i\n\n", N_GEN);
+  const int period = plotPeriod(controlData.ReadDouble("PnPlot"), N_GEN);
+  if (traceAbove(1))
+    mexPrintf("Nb of clones left = %i\n", MLEvalData::GetNbClone());
+  return period;
+}
+
+// The number of side results of the best genome, from the count that
+// "ROFm" returned: never a buffer size beyond the results actually held.
+int sideResultCount(const MLEvalData *data, int DvarSize, double count) {
+  if (!data)
+    return 0;
+  const int held = data->size() - DvarSize - 1;
+  const int K = truncateToInt(count);
+  if (K < 0 || held < 0)
+    return 0;
+  return K < held ? K : held;
+}
+
+// The generation loop and the end of the run, with their reports and logs
+// and the "RAve" protocol.
+class GenerationLoop {
+public:
+  GenerationLoop(MLGAMain &main, GABaseGA &hga, std::ofstream &bestLog,
+                 std::ofstream &popLog, MLInterface &userData, int DvarSize,
+                 int period)
+      : main_(main), hga_(hga), bestLog_(bestLog), popLog_(popLog),
+        userData_(userData), DvarSize_(DvarSize), period_(period) {}
+
+  // Reports on the present generation, calls "RAve", then steps the GA.
+  void generation();
+  // Reports on the final population, hands over the best genome's side
+  // results, calls "RAve" a last time and closes the logs. Returns the best
+  // score.
+  float finish(std::unique_ptr<double[]> &P_SideFun, int &SideFunNum);
+
+private:
+  MLGAMain &main_;
+  GABaseGA &hga_;
+  std::ofstream &bestLog_;
+  std::ofstream &popLog_;
+  MLInterface &userData_;
+  const int DvarSize_;
+  const int period_;
+  ProgressCall progress_;
+};
+
+void GenerationLoop::generation() {
+  const int gen = hga_.generation();
+  const bool reportDue = gen % period_ == 0;
+  if (traceAbove(0))
+    mexPrintf("In while(!hga->done()) : Take the best\n");
+  GAPopulation &pop = hga_.population();
+  GAGenome &best = pop.best(0, rawScores);
+  if (reportDue)
+    main_.PrintPopulation(popLog_, hga_, DvarSize_);
+  bestLog_ << " Generation no " << gen
+           << ", the best genome in this population is \n";
+  main_.PrintBestGenome(bestLog_, best, userData_);
+
+  const float ave = pop.ave();
+  const float score = best.score();
+  bestLog_ << " Average Objective function in current population = " << ave
+           << "\n\n";
+  if (traceAbove(0)) {
+    mexPrintf("\nScore of the best genome    : "
+              "hga->population().best().score() = %f\n",
+              static_cast<double>(score));
+    mexPrintf("Average score of population : hga->population().ave() = %f\n",
+              static_cast<double>(ave));
+  }
+
+  if (traceAbove(1))
+    mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n");
+  MLEvalData *data = evalDataOf(best);
+  if (data)
+    data->SetGenomeValue(DvarSize_ + 5, ave);
+  progress_.fill(data, DvarSize_, gen);
+  if (traceAbove(1)) {
+    progress_.printInputs();
+    mexPrintf("----------------\n");
+    mexPrintf("Nb of clones before = %i\n", MLEvalData::GetNbClone());
+  }
+  const int code = progress_.call();
+  if (traceAbove(1)) {
+    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
+    mexPrintf("Nb of clones after = %i\n", MLEvalData::GetNbClone());
+  }
+  if (code != kRAveGoOn && code != kRAveDone)
+    mexErrMsgTxt(kRAveError);
+
+  if (reportDue)
+    hga_.statistics().write(bestLog_);
+  hga_.step();
+  if (traceAbove(1))
+    mexPrintf("Apres Step\n");
+}
+
+float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
+                             int &SideFunNum) {
+  mexPrintf("*hga* After  while(!hga->done()) : Before best_genome !*!\n");
+  GAPopulation &pop = hga_.population();
+  GAGenome &best = pop.best(0, rawScores);
+  const int gen = hga_.generation();
+  main_.PrintPopulation(popLog_, hga_, DvarSize_);
+  bestLog_ << "\n ====>> Generation no " << gen
+           << ", the best genome in this population is \n";
+  main_.PrintBestGenome(bestLog_, best, userData_);
+
+  const float ave = pop.ave();
+  const float score = best.score();
+  bestLog_ << " Average Objective function in current population = " << ave
+           << "\n\n";
+  bestLog_ << " Statistics of the current population :\n";
+  if (traceAbove(0)) {
+    mexPrintf("\nScore of the best genome  : "
+              "hga->population().best().score() = %f\n",
+              static_cast<double>(score));
+    mexPrintf("Average score of population : hga->population().ave() = %f\n",
+              static_cast<double>(ave));
+  }
+
+  if (traceAbove(1))
+    mexPrintf(" Just before mexCallMATLAB( n_out, oa, n_in, ia, RAve )\n");
+  MLEvalData *data = evalDataOf(best);
+  if (data)
+    data->SetGenomeValue(DvarSize_ + 5, ave);
+  const double count = data ? data->GetGenomeValue(DvarSize_) : 0.0;
+  if (traceAbove(1))
+    mexPrintf(" PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize_ )) =  %f\n",
+              count);
+  SideFunNum = sideResultCount(data, DvarSize_, count);
+  if (traceAbove(1))
+    mexPrintf(" PRINTPRINT ! PP_SideFunNum =  %i\n", SideFunNum);
+  progress_.fill(data, DvarSize_, gen);
+  if (traceAbove(1)) {
+    progress_.printInputs();
+    mexPrintf(" =====================\n");
+  }
+
+  P_SideFun = std::make_unique<double[]>(static_cast<std::size_t>(SideFunNum));
+  for (int k = 0; k < SideFunNum; ++k) {
+    P_SideFun[k] = data->GetGenomeValue(DvarSize_ + 1 + k);
+    if (traceAbove(1))
+      mexPrintf("$$$$$$$$$$$$$  (*PP_SideFun)[%i] = %f\n", k, P_SideFun[k]);
+  }
+  if (traceAbove(1))
+    mexPrintf("$$$$$$$$$$$$$  *PP_SideFunNum = %i\n", SideFunNum);
+
+  const int code = progress_.call();
+  if (traceAbove(1))
+    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
+  if (code != kRAveDone)
+    mexErrMsgTxt(kRAveError);
+
+  hga_.statistics().write(bestLog_);
+  if (traceAbove(1))
+    mexPrintf(
+        "In Calculate End : hga->statistics().current(GAStatistics::Mean) "
+        "= %f\n",
+        static_cast<double>(hga_.statistics().current(GAStatistics::Mean)));
+  popLog_.close();
+  bestLog_.close();
+  mexPrintf("*hga* After  while(!hga->done()) : After  best_genome !*!\n");
+  if (traceAbove(1))
+    mexPrintf("*hga* End1 - Nb of clones left = over %i\n\n",
+              MLEvalData::GetNbClone());
+  return score;
+}
+
+// The best genome's values into inXval of the UserData copy, which becomes
+// the Genome output.
+void writeBestGenomeBack(GAGenome &best, MLInterface &userData) {
+  const double size = userData.ReadDouble("inXsize");
+  const Vector inXopt(userData, "inXopt");
+  Vector inXval(userData, "inXval");
+  mexPrintf("MaxCount = %d\n", truncateToInt(size));
+  const auto *mixed = dynamic_cast<const MixedGenome *>(&best);
+  int j = 0;
+  int k = 0;
+  for (int i = 0; i < truncateToInt(size); ++i) {
+    const double option = inXopt[i];
+    double value = 0.0;
+    if (option == 1.0) {
+      value = integerDesignValue(mixed, k++);
+    } else if (option == 0.9) {
+      value = realDesignValue(mixed, j++);
+    } else if (option == 0.1 || option == 0.0) {
+      continue;
+    } else {
+      mexPrintf(kWrongXopt, i, option);
+      continue;
+    }
+    if (i < inXval.count)
+      inXval.data[i] = value;
+  }
+}
+
+} // namespace
+
+double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
+                           int &SideFunNum, MLInterface &userData,
+                           MLInterface &parameters, MLInterface &controlData) {
+  const BlendCrossoverLogs blendLogs;
+  GAAlleleSetArray<float> realSets;
+  GAAlleleSetArray<float> intSets;
+  std::ofstream bestLog;
+  std::ofstream popLog;
+  openLog(bestLog, "BestIndOfGen.log", "BestIndOfGen.log");
+  openLog(popLog, "population.txt", "pop.txt");
+
+  ApplyRunSettings(parameters, controlData);
+  const int DvarSize = checkedDvarSize(userData.ReadDouble("inDsize"));
+
+  if (!buildAlleleSets(bestLog, userData, realSets, intSets)) {
+    popLog.close();
+    bestLog.close();
+    return kWrongOptionResult;
+  }
+  bestLog << "\n\nReal AlleleSetArray  \n\n";
+  realSets.write(bestLog);
+  bestLog << "\n============";
+  bestLog << "\n\nInt  AlleleSetArray  \n\n";
+  intSets.write(bestLog);
+  bestLog << "\n============";
+
+  auto mg = std::make_unique<MixedGenome>(realSets, intSets, CalcObjective,
+                                          &userData);
+  graftEvaluationData(*mg);
+  mg->comparator(CalcDistance);
+  mg->crossover(MixedCrossover);
+  if (traceAbove(1)) {
+    mexPrintf(" MLGAMain::Calculate ----> MLIO::PrintTrace   = %i\n",
+              MLIO::PrintTrace());
+    mexPrintf("Nb of clones created  = %i\n", MLEvalData::GetNbClone());
+    mexPrintf(" Before Struggle definition\n");
+  }
+
+  mexPrintf("*hga* hga definition : StruggleHGA *hga = new "
+            "StruggleHGA((GAGenome &)*mg);\n");
+  auto hga = std::make_unique<StruggleHGA>(*mg);
+  if (traceAbove(1)) {
+    mexPrintf(" After  Struggle definition\n");
+    mexPrintf("Nb of clones left (Expected 2 ?) = %i\n",
+              MLEvalData::GetNbClone());
+  }
+
+  const int period = applyParameters(*this, *hga, parameters, controlData);
+
+  mexPrintf("*****************************************************\n");
+  mexPrintf("*           In Calculate (begin hga loop)           *\n");
+  mexPrintf("*****************************************************\n");
+  mexPrintf("*hga* hga->minimize();\n");
+  hga->minimize();
+  mexPrintf("*hga* hga->initialize();\n");
+  hga->initialize(0);
+  mexPrintf("*hga* Before while(!hga->done()) !*!\n");
+
+  GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period);
+  while (!hga->done())
+    loop.generation();
+  const float score = loop.finish(P_SideFun, SideFunNum);
+
+  writeBestGenomeBack(hga->population().best(0, rawScores), userData);
+  hga.reset();
+  mg.reset();
+  return score;
+}

@@ -1,0 +1,291 @@
+## Whole runs of the real module: the "ROFm" and "RAve" protocols, the
+## outputs, the logs, the plot period, the trace levels, the settings file
+## and the calls that end in an error. The callbacks are the recording ones
+## in fixtures/ (ROFm.m, RAve.m, zorvex_test_reset.m).
+
+%!function [u, p, c] = inputs (n_pop, n_gen, ptrace, pnplot)
+%!  ## x(1) fixed real, x(2) searched real, x(3) searched integer, x(4) fixed
+%!  ## integer.
+%!  u = struct ('inXsize', 4, 'inXopt', [0.1 0.9 1.0 0.0], ...
+%!              'inXval', [2.5 0 0 7], 'inXmin', [0 -3 -2 0], ...
+%!              'inXmax', [0 3 5 0], 'inXwei', [1 1 1 1], ...
+%!              'inDsize', 4, 'inDwei', [1 1 1 1], 'note', 'run test');
+%!  p = struct ('BCOname', 'Int', 'BCOBmut', 0.09, 'BCOIdep', 0.99, ...
+%!              'BCORdep', 0.49, 'inN_POP', n_pop, 'inN_GEN', n_gen, ...
+%!              'inP_MUT', 0.1, 'inP_CRO', 0.9);
+%!  c = struct ('PTrace', ptrace, 'PnPlot', pnplot);
+%!endfunction
+
+%!function [g, r, f, out] = run (u, p, c)
+%!  out = evalc ('[g, r, f] = zorvex (u, p, c);');
+%!endfunction
+
+%!function msg = run_error (u, p, c)
+%!  msg = '';
+%!  try
+%!    evalc ('[g, r, f] = zorvex (u, p, c);');
+%!  catch err
+%!    msg = err.message;
+%!  end_try_catch
+%!endfunction
+
+%!function text = file_text (name)
+%!  fid = fopen (name, 'r');
+%!  text = fread (fid, Inf, 'char=>char')';
+%!  fclose (fid);
+%!endfunction
+
+%!function n = count (text, pattern)
+%!  n = numel (strfind (text, pattern));
+%!endfunction
+
+%!test
+%! ## With the default settings (no population size, no generation count):
+%! ## 50 + 250 x 50 objective calls, each with the label, the whole design
+%! ## and its length; fixed values in place, searched ones within their
+%! ## limits, integers whole.
+%! global ZORVEX_TEST
+%! if (exist ('settings.txt', 'file'))
+%!   delete ('settings.txt');
+%! endif
+%! zorvex_test_reset (4, [2.5 1.25 3 7]);
+%! [u, p, c] = inputs (-1, -1, 0, 0);
+%! p = rmfield (p, {'inN_POP', 'inN_GEN'});
+%! [g, r, f] = run (u, p, c);
+%! assert (ZORVEX_TEST.rofm_calls, 50 + 250 * 50);
+%! assert (ZORVEX_TEST.label, 'Genome from simul_OF_ !');
+%! assert (ZORVEX_TEST.n, 4);
+%! assert (size (ZORVEX_TEST.x), [1 4]);
+%! assert (ZORVEX_TEST.lowest([1 4]), [2.5 7]);
+%! assert (ZORVEX_TEST.highest([1 4]), [2.5 7]);
+%! assert (all (ZORVEX_TEST.lowest(2:3) >= [-3 -2]));
+%! assert (all (ZORVEX_TEST.highest(2:3) <= [3 5]));
+%! assert (ZORVEX_TEST.whole([3 4]), [true true]);
+%! ## The search found the bowl's bottom.
+%! assert (g.inXval([1 3 4]), [2.5 3 7]);
+%! assert (g.inXval(2), 1.25, 0.05);
+
+%!test
+%! ## "RAve" once per generation with the generation numbers, then once at
+%! ## the end; its inputs are the best score, the average score, the 6th
+%! ## side result and the generation.
+%! global ZORVEX_TEST
+%! zorvex_test_reset (4);
+%! ZORVEX_TEST.rave_answer = @(gen) 988 + (gen == 6);
+%! [u, p, c] = inputs (8, 6, 0, 1);
+%! [g, r, f] = run (u, p, c);
+%! rave = ZORVEX_TEST.rave;
+%! assert (rave(:, 4)', [0:5, 6]);
+%! assert (ZORVEX_TEST.rofm_calls, 8 + 6 * 8);
+%! assert (rave(:, 3), 7 * ones (7, 1));
+%! assert (all (rave(:, 2) >= rave(:, 1)));
+%! assert (all (diff (rave(:, 1)) <= 0));
+%! ## Result is the best genome's side results with the average in 5th place.
+%! assert (r, [4, g.inXval(1), g.inXval(4), rave(end, 1), rave(end, 2), 7]);
+%! assert (f, 6);
+
+%!test
+%! ## A final answer other than 989, or any answer other than 988 and 989
+%! ## inside the loop, ends the call with the error.
+%! global ZORVEX_TEST
+%! [u, p, c] = inputs (4, 3, 0, 1);
+%! for answer = {@(gen) 988, @(gen) 989 - 2 * (gen == 1), @(gen) 0}
+%!   zorvex_test_reset (4);
+%!   ZORVEX_TEST.rave_answer = answer{1};
+%!   msg = run_error (u, p, c);
+%!   assert (! isempty (strfind (msg, ' ERROR in callto MATLAB RAve.m ! Check ! ')), msg);
+%! endfor
+
+%!test
+%! ## Genome: UserData with the best design in the searched places of
+%! ## inXval; the input is left as it was.
+%! global ZORVEX_TEST
+%! zorvex_test_reset (4, [2.5 -1.5 4 7]);
+%! [u, p, c] = inputs (20, 40, 0, 5);
+%! u0 = u;
+%! [g, r, f] = run (u, p, c);
+%! assert (isequal (u, u0));
+%! assert (g.inXval([1 4]), [2.5 7]);
+%! assert (g.inXval(3), 4);
+%! assert (g.inXval(2), -1.5, 0.1);
+%! assert (rmfield (g, 'inXval'), rmfield (u, 'inXval'));
+%! assert (r(2:3), g.inXval([1 4]));
+%! assert (r(4), sum ((g.inXval - [2.5 -1.5 4 7]) .^ 2), 1e-4);
+
+%!test
+%! ## Designs whose objective answers a malformed output score 999997 and
+%! ## never win: the best design keeps x(2) at or below 0.
+%! global ZORVEX_TEST
+%! zorvex_test_reset (4, [2.5 2 1 7]);
+%! ZORVEX_TEST.mode = 'penalty';
+%! [u, p, c] = inputs (10, 5, 0, 1);
+%! u.inXopt = [0.9 0.9 1.0 0.0];
+%! u.inXmin(1) = -3; u.inXmax(1) = 3;
+%! [g, r, f] = run (u, p, c);
+%! assert (g.inXval(1) <= 0);
+%! assert (r(4) < 999997);
+%! assert (any (ZORVEX_TEST.highest(1) > 0));
+
+%!test
+%! ## Plot period: -4 with 100 generations reports at 0, 25, 50, 75 and after
+%! ## the loop; 0 warns and reports every generation; 7 with 5 generations
+%! ## reports at 0 only, and after the loop.
+%! zorvex_test_reset (4);
+%! cases = {-4, 100, [0 25 50 75], 0, 3, [0 1 2], 7, 5, 0};
+%! for k = 1:3:numel (cases)
+%!   [u, p, c] = inputs (4, cases{k+1}, 0, cases{k});
+%!   [g, r, f, out] = run (u, p, c);
+%!   pop = file_text ('population.txt');
+%!   best = file_text ('BestIndOfGen.log');
+%!   gens = cases{k+2};
+%!   assert (count (pop, ' Generation = '), numel (gens) + 1);
+%!   for gen = gens
+%!     assert (count (pop, sprintf (' Generation = %d\t', gen)), 1);
+%!   endfor
+%!   assert (count (pop, sprintf (' Generation = %d\t', cases{k+1})), 1);
+%!   assert (count (best, "\t# current generation\n"), numel (gens) + 1);
+%!   assert (count (out, 'WARNING : PNPlot=0'), double (cases{k} == 0));
+%! endfor
+
+%!test
+%! ## The layouts of the two logs and of popinit.dat.
+%! zorvex_test_reset (4);
+%! [u, p, c] = inputs (2, 2, 0, 1);
+%! run (u, p, c);
+%! best = file_text ('BestIndOfGen.log');
+%! head = ["fixed at initial real    value \tinXval[0] = 2.5\n" ...
+%!         "optimizing the x real    value \tinXval[1] = 0\n" ...
+%!         "optimizing the x integer value \tinXval[2] = 0\n" ...
+%!         "fixed at initial integer value \tinXval[3] = 7\n" ...
+%!         "\n\nReal AlleleSetArray  \n\naset[0]:\n" ...
+%!         "Weight 1 \tBOUNDED INCL INCL\n-3 3\n\n" ...
+%!         "\n============\n\nInt  AlleleSetArray  \n\naset[0]:\n" ...
+%!         "Weight 1 \tDISCRETIZED INCL INCL\n-2 5 1\n\n" ...
+%!         "\n============ Generation no 0, the best genome in this population is \n" ...
+%!         "GENOME :x[0]=2.5\nGENOME :x[1]="];
+%! assert (strncmp (best, head, numel (head)), best(1:min (end, numel (head) + 40)));
+%! assert (count (best, ', the best genome in this population is '), 3);
+%! assert (count (best, "\n ====>> Generation no 2, the best genome in this population is \n"), 1);
+%! assert (count (best, " Statistics of the current population :\n"), 1);
+%! assert (regexp (best, "\t# name of file to which scores are written\n$", 'once') > 0);
+%! pop = file_text ('population.txt');
+%! lines = strsplit (pop, "\n");
+%! assert (lines{1}, " Generation = 0\tnext line : chrom.score, then chrom.real_genome() & chrom.int_genome()[count](j=1,2)");
+%! assert (strncmp (lines{2}, " Ind=1\tOF=", 10));
+%! assert (strncmp (lines{3}, "*real=  \t", 9));
+%! assert (strncmp (lines{4}, "* int=  \t", 9));
+%! assert (strncmp (lines{8}, " Current Objective function in current population = ", 52));
+%! init = file_text ('popinit.dat');
+%! assert (strncmp (init, "Initial population\nMixedGenome::write(ostream & os) = ", 54));
+%! assert (init(end-2:end), "\n\n\n");
+
+%!test
+%! ## Trace level 0 prints none of the marked lines; level 1 adds the
+%! ## per-generation scores and the parameter list; level 2 the "RAve"
+%! ## inputs; level 3 the distance banner.
+%! zorvex_test_reset (4);
+%! [u, p, c] = inputs (2, 1, 0, 1);
+%! [~, ~, ~, out0] = run (u, p, c);
+%! c.PTrace = 1;
+%! [~, ~, ~, out1] = run (u, p, c);
+%! c.PTrace = 2;
+%! [~, ~, ~, out2] = run (u, p, c);
+%! c.PTrace = 3;
+%! [~, ~, ~, out3] = run (u, p, c);
+%! marks = {'Score of the best genome    : hga->population().best().score() = ', 1;
+%!          'population_size (popsize) =int 2', 1;
+%!          ' PRINT ! mxGetPr(ia[3]) =  ', 2;
+%!          'Nb of clones after = ', 2;
+%!          '**************************** Calculate distance ***', 3};
+%! outs = {out0, out1, out2, out3};
+%! for k = 1:rows (marks)
+%!   for level = 0:3
+%!     assert (count (outs{level+1}, marks{k, 1}) > 0, level >= marks{k, 2}, marks{k, 1});
+%!   endfor
+%! endfor
+%! for line = {'*hga* hga->minimize();', ' %%% We get N_GEN = 1', 'MaxCount = 4'}
+%!   assert (count (out0, line{1}), 1, line{1});
+%! endfor
+
+%!test
+%! ## settings.txt is applied first, the Parameters structure over it.
+%! global ZORVEX_TEST
+%! fid = fopen ('settings.txt', 'w');
+%! fprintf (fid, "# test settings\npopsize 6\nngen 9\n");
+%! fclose (fid);
+%! unwind_protect
+%!   zorvex_test_reset (4);
+%!   [u, p, c] = inputs (-1, 2, 0, 1);
+%!   run (u, p, c);
+%!   assert (ZORVEX_TEST.rofm_calls, 6 + 2 * 6);
+%!   assert (ZORVEX_TEST.rave(:, 4)', [0 1 2]);
+%! unwind_protect_cleanup
+%!   delete ('settings.txt');
+%! end_unwind_protect
+
+%!test
+%! ## An error inside "ROFm" or "RAve", or a log that cannot be opened, ends
+%! ## the call; the next call runs normally and writes its logs afresh.
+%! global ZORVEX_TEST
+%! [u, p, c] = inputs (4, 2, 0, 1);
+%! zorvex_test_reset (4);
+%! ZORVEX_TEST.mode = 'error';
+%! assert (! isempty (strfind (run_error (u, p, c), 'ROFm: asked to fail')));
+%! zorvex_test_reset (4);
+%! ZORVEX_TEST.rave_answer = @(gen) error ('RAve:test', 'RAve: asked to fail');
+%! assert (! isempty (strfind (run_error (u, p, c), 'RAve: asked to fail')));
+%! mkdir ('blocked');
+%! unwind_protect
+%!   cd ('blocked');
+%!   mkdir ('BestIndOfGen.log');
+%!   msg = run_error (u, p, c);
+%!   assert (! isempty (strfind (msg, "Unable to open file 'BestIndOfGen.log'")), msg);
+%!   rmdir ('BestIndOfGen.log');
+%!   mkdir ('population.txt');
+%!   msg = run_error (u, p, c);
+%!   assert (! isempty (strfind (msg, "Unable to open file 'pop.txt'")), msg);
+%!   rmdir ('population.txt');
+%! unwind_protect_cleanup
+%!   cd ('..');
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir ('blocked', 's');
+%! end_unwind_protect
+%! delete ('BestIndOfGen.log');
+%! zorvex_test_reset (4);
+%! [g, r, f] = run (u, p, c);
+%! assert (ZORVEX_TEST.rofm_calls, 4 + 2 * 4);
+%! assert (f, 6);
+%! best = file_text ('BestIndOfGen.log');
+%! assert (strncmp (best, 'fixed at initial real    value', 30));
+%! assert (count (best, ' Statistics of the current population :'), 1);
+
+%!test
+%! ## A missing or negative inDsize ends the call with a clear error.
+%! zorvex_test_reset (4);
+%! [u, p, c] = inputs (4, 2, 0, 1);
+%! for d = {-1, NaN}
+%!   u.inDsize = d{1};
+%!   assert (! isempty (strfind (run_error (u, p, c), 'UserData.inDsize must be')));
+%! endfor
+%! u = rmfield (u, 'inDsize');
+%! assert (! isempty (strfind (run_error (u, p, c), 'UserData.inDsize must be')));
+
+%!test
+%! ## A wrong option code stops the run before any objective call.
+%! global ZORVEX_TEST
+%! zorvex_test_reset (4);
+%! [u, p, c] = inputs (4, 2, 0, 1);
+%! u.inXopt(2) = 0.5;
+%! [g, r, f, out] = run (u, p, c);
+%! assert (ZORVEX_TEST.rofm_calls, 0);
+%! assert (isempty (ZORVEX_TEST.rave));
+%! assert (size (r), [1 0]);
+%! assert (f, 0);
+%! assert (g, u);
+%! assert (count (out, "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\tinXopt[1]=0.500000"), 1);
+%! best = file_text ('BestIndOfGen.log');
+%! assert (best, ["fixed at initial real    value \tinXval[0] = 2.5\n" ...
+%!                "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\t1\n\n\n ***STOP ! ***\n\n"]);
+
+%!test
+%! clear -global ZORVEX_TEST
