@@ -252,9 +252,10 @@ template <class T> int GAAlleleSet<T>::readEnumerated(std::istream &is) {
   const bool fits = core_->capacity_ > n;
   const unsigned capacity =
       fits ? core_->capacity_ : Core::grownCapacity(core_->capacity_, n, true);
-  // A new storage grows with the values actually read, so that a bogus count
-  // cannot demand memory that the text never fills; the size counts only the
-  // values that were read.
+  // Storage that already fits keeps its old values behind the ones read, and
+  // the set takes the announced size. New storage instead grows with the
+  // values actually read, so that a bogus count cannot demand memory that the
+  // text never fills; the set then holds only the values read.
   if (!fits)
     core_->replaceStorage(std::min(capacity, core_->chunk_));
   unsigned read = 0;
@@ -272,7 +273,7 @@ template <class T> int GAAlleleSet<T>::readEnumerated(std::istream &is) {
   }
   if (read == n)
     growStorage(capacity);
-  core_->size_ = read;
+  core_->size_ = fits ? n : read;
   return read < n || is.eof() ? 1 : 0;
 }
 

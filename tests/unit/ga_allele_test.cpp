@@ -352,9 +352,16 @@ TEST_F(AlleleTest, ReadAcceptsTheThreeForms) {
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
        20},
       {"ENUMERATED 0\n", 0, GAAllele::ENUMERATED, INCL, INCL, {}, 10},
-      // Input that ends early keeps exactly the values that were read.
-      {"ENUMERATED 3 7 8", 1, GAAllele::ENUMERATED, INCL, INCL, {7, 8}, 10},
-      {"ENUMERATED 3 7 x 9\n", 1, GAAllele::ENUMERATED, INCL, INCL, {7}, 10},
+      // Input that ends early in storage that fits keeps the announced size:
+      // the values read, then the old ones.
+      {"ENUMERATED 3 7 8", 1, GAAllele::ENUMERATED, INCL, INCL, {7, 8, 3}, 10},
+      {"ENUMERATED 3 7 x 9\n",
+       1,
+       GAAllele::ENUMERATED,
+       INCL,
+       INCL,
+       {7, 2, 3},
+       10},
       {"ENUMERATED", 1, GAAllele::ENUMERATED, INCL, INCL, {1, 2, 3}, 10},
   };
   for (const Case &c : cases) {
@@ -395,6 +402,39 @@ TEST_F(AlleleTest, ReadGrowsStorageForLongListsAndSurvivesBogusCounts) {
     EXPECT_LE(s.size(), 2u);
     EXPECT_LE(s.core()->capacity(), 32u);
   }
+}
+
+TEST_F(AlleleTest, FailedEnumeratedReadKeepsOldValuesOnlyWhereStorageFits) {
+  struct Case {
+    const char *text;
+    std::vector<float> values;
+    unsigned capacity;
+  };
+  // The set starts as 1, 2, 3 in storage for 10 values (the rest zero).
+  const Case cases[] = {
+      {"ENUMERATED 6 7 8", {7, 8, 3, 0, 0, 0}, 10},
+      {"ENUMERATED 9 7 x", {7, 2, 3, 0, 0, 0, 0, 0, 0}, 10},
+      // 10 values need new storage: the old values go, only the ones read
+      // are left.
+      {"ENUMERATED 10 7 8", {7, 8}, 10},
+      {"ENUMERATED 12 7 x", {7}, 10},
+      {"ENUMERATED 40 1 2 3 4 5 6 7 8 9 10 11",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       20},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    Set s = enumerated({1.0f, 2.0f, 3.0f}), sharer;
+    sharer.link(s);
+    std::istringstream in(c.text);
+    EXPECT_EQ(s.read(in), 1);
+    EXPECT_EQ(sharer.size(), c.values.size());
+    EXPECT_EQ(valuesOf(sharer), c.values);
+    EXPECT_EQ(sharer.core()->capacity(), c.capacity);
+    for (unsigned i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(sharer.allele(i), c.values[i]);
+  }
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(AlleleTest, ReadRejectsOtherWords) {
