@@ -5,7 +5,12 @@
 // the engine with a C++ objective and distance of negligible cost, and the
 // module's own objective and distance through the substitute host with a
 // trivial "ROFm". ns_per_mating is the whole mating; engine_ns_per_mating
-// leaves out the objective call, measured on its own before the run.
+// leaves out the objective call, measured on its own before the run. Through
+// the host, module_ns_per_mating leaves out only what a bare "ROFm" call
+// costs (bare_call_ns: the inputs made, the call, the outputs read and
+// everything destroyed, as the Octave baseline does it), so that it also
+// counts the objective call's own work around the host call, which the
+// Octave figure counts against the module too.
 #include "CalcDistance.h"
 #include "CalcObjective.h"
 #include "MLEvalData.h"
@@ -18,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -33,6 +39,48 @@ constexpr unsigned kInt = 4;
 constexpr int kDsize = 4;
 
 using Clock = std::chrono::steady_clock;
+
+// The median cost of fn over batches of calls: one slow batch (another
+// process, a page fault) must not move the figure subtracted from every
+// mating.
+template <class Fn> double medianNsPerCall(Fn fn) {
+  constexpr int kBatches = 9;
+  constexpr int kCalls = 500;
+  std::vector<double> perCall;
+  for (int b = 0; b < kBatches; ++b) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCalls; ++i)
+      fn();
+    perCall.push_back(
+        std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+        kCalls);
+  }
+  std::nth_element(perCall.begin(), perCall.begin() + kBatches / 2,
+                   perCall.end());
+  return perCall[kBatches / 2];
+}
+
+// One "ROFm" call as the Octave baseline makes it: fresh inputs, the call,
+// the score read, all six arrays destroyed.
+double bareObjectiveCall(const std::vector<double> &x) {
+  mxArray *inputs[3];
+  inputs[0] = mxCreateString("Genome from simul_OF_ !");
+  inputs[1] = mxCreateDoubleMatrix(1, x.size(), mxREAL);
+  std::copy(x.begin(), x.end(), mxGetPr(inputs[1]));
+  inputs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
+  mxGetPr(inputs[2])[0] = static_cast<double>(x.size());
+  mxArray *outputs[3] = {nullptr, nullptr, nullptr};
+  mexCallMATLAB(3, outputs, 3, inputs, "ROFm");
+  double score = 0.0;
+  if (outputs[0] && mxGetNumberOfElements(outputs[0]) >= 4)
+    score = mxGetPr(outputs[0])[3];
+  for (mxArray *a : outputs)
+    if (a)
+      mxDestroyArray(a);
+  for (mxArray *a : inputs)
+    mxDestroyArray(a);
+  return score;
+}
 
 MixedGenome &mixed(GAGenome &g) { return static_cast<MixedGenome &>(g); }
 const MixedGenome &mixed(const GAGenome &g) {
@@ -111,7 +159,8 @@ public:
 
 // Logs go to a scratch folder, the trace is off as in a production run, and
 // the chatter of initialisation is kept off the benchmark's output.
-void runSteps(benchmark::State &state, MixedGenome &prototype) {
+void runSteps(benchmark::State &state, MixedGenome &prototype,
+              bool throughHost = false) {
   const auto dir = std::filesystem::temp_directory_path() / "zorvex-bench";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
@@ -128,14 +177,14 @@ void runSteps(benchmark::State &state, MixedGenome &prototype) {
   mexhost::clearPrinted();
 
   std::unique_ptr<GAGenome> probe(ga.population().individual(0).clone(0));
-  constexpr int kProbes = 2000;
-  const Clock::time_point probeStart = Clock::now();
-  for (int i = 0; i < kProbes; ++i)
-    benchmark::DoNotOptimize(probe->evaluate(1));
-  const double objectiveNs =
-      std::chrono::duration<double, std::nano>(Clock::now() - probeStart)
-          .count() /
-      kProbes;
+  const double objectiveNs = medianNsPerCall(
+      [&probe] { benchmark::DoNotOptimize(probe->evaluate(1)); });
+  double bareCallNs = 0.0;
+  if (throughHost) {
+    const std::vector<double> design(kReal + kInt, 0.5);
+    bareCallNs = medianNsPerCall(
+        [&design] { benchmark::DoNotOptimize(bareObjectiveCall(design)); });
+  }
 
   double ns = 0.0;
   for (auto _ : state) {
@@ -161,6 +210,10 @@ void runSteps(benchmark::State &state, MixedGenome &prototype) {
   state.counters["ns_per_mating"] = ns / matings;
   state.counters["engine_ns_per_mating"] = ns / matings - objectiveNs;
   state.counters["objective_ns"] = objectiveNs;
+  if (throughHost) {
+    state.counters["module_ns_per_mating"] = ns / matings - bareCallNs;
+    state.counters["bare_call_ns"] = bareCallNs;
+  }
 }
 
 void BM_StruggleStepEngine(benchmark::State &state) {
@@ -177,7 +230,7 @@ void BM_StruggleStepHost(benchmark::State &state) {
   MixedGenome prototype(realSets(), intSets(), CalcObjective, &host.reader);
   prototype.evalData(MLEvalData());
   prototype.comparator(CalcDistance);
-  runSteps(state, prototype);
+  runSteps(state, prototype, true);
 }
 BENCHMARK(BM_StruggleStepHost)->Arg(50)->Arg(200)->Arg(800);
 

@@ -23,6 +23,10 @@ struct DistanceFields {
   double size = 0.0;
   const double *weights = nullptr;
   int weightCount = 0;
+  // The number of values compared: every index below inDsize, none when
+  // inDsize is not above 0 (or not a number); past any vector's length
+  // when inDsize is beyond the int range.
+  long long wanted = 0;
 };
 
 // The fields as last read from one binding of a reader, kept only when the
@@ -42,9 +46,18 @@ bool isFailureValue(double value) {
          value == kFieldNotScalar;
 }
 
+long long wantedCount(double size) {
+  if (!(size > 0.0))
+    return 0;
+  if (!(size <= static_cast<double>(INT_MAX)))
+    return static_cast<long long>(INT_MAX) + 1;
+  return static_cast<long long>(std::ceil(size));
+}
+
 DistanceFields readFields(MLInterface &reader) {
   DistanceFields fields;
   fields.size = reader.ReadDouble("inDsize");
+  fields.wanted = wantedCount(fields.size);
   int rows = 0;
   int columns = 0;
   fields.weights = reader.ReadArray("inDwei", rows, columns);
@@ -55,7 +68,15 @@ DistanceFields readFields(MLInterface &reader) {
   return fields;
 }
 
-DistanceFields fieldsOf(const GAGenome &a, int trace) {
+DistanceFields readAndRemember(MLInterface &reader, bool readsAreSilent) {
+  const DistanceFields fields = readFields(reader);
+  // Failed reads print their message at every call, so they are not kept.
+  if (readsAreSilent && !isFailureValue(fields.size) && fields.weights)
+    remembered = {&reader, reader.Binding(), fields};
+  return fields;
+}
+
+inline DistanceFields fieldsOf(const GAGenome &a, int trace) {
   auto *reader = static_cast<MLInterface *>(a.userData());
   if (!reader)
     return {};
@@ -63,38 +84,29 @@ DistanceFields fieldsOf(const GAGenome &a, int trace) {
   if (readsAreSilent && remembered.reader == reader &&
       remembered.binding == reader->Binding())
     return remembered.fields;
-  const DistanceFields fields = readFields(*reader);
-  // Failed reads print their message at every call, so they are not kept.
-  if (readsAreSilent && !isFailureValue(fields.size) && fields.weights)
-    remembered = {reader, reader->Binding(), fields};
-  return fields;
+  return readAndRemember(*reader, readsAreSilent);
 }
 
 // Evaluation data of another kind hold no design-dependent values. An exact
 // type test: the distance runs for every member and every child, and a
 // dynamic_cast costs as much as the rest of it.
-const MLEvalData *evalDataOf(const GAGenome &g) {
+inline const MLEvalData *evalDataOf(const GAGenome &g) {
   const GAEvalData *data = g.evalData();
   if (!data || typeid(*data) != typeid(MLEvalData))
     return nullptr;
   return static_cast<const MLEvalData *>(data);
 }
 
-// The number of values compared: every index below inDsize, none when
-// inDsize is not above 0 (or not a number); -1 when inDsize asks for more
-// values than are available.
-int comparedCount(double size, int available) {
-  if (!(size > 0.0))
-    return 0;
-  if (size > available)
-    return -1;
-  return static_cast<int>(std::ceil(size));
+// The number of values compared, or -1 when inDsize asks for more values
+// than are available.
+inline int comparedCount(long long wanted, int available) {
+  return wanted > available ? -1 : static_cast<int>(wanted);
 }
 
 // The sum of squared weighted differences, rounded to float after every
 // addition. Values past the last weight count with weight 1.
-float weightedSquares(const double *x, const double *y, int count,
-                      const double *w, int weightCount) {
+inline float weightedSquares(const double *x, const double *y, int count,
+                             const double *w, int weightCount) {
   float sum = 0.0f;
   const int weighted = std::min(count, weightCount);
   int i = 0;
@@ -127,7 +139,7 @@ float CalcDistance(const GAGenome &a, const GAGenome &b) {
               "*******************************\n");
 
   const int count =
-      da && db ? comparedCount(fields.size, std::min(da->size(), db->size()))
+      da && db ? comparedCount(fields.wanted, std::min(da->size(), db->size()))
                : -1;
   const bool comparable = count >= 0;
   const float sum = comparable

@@ -6,7 +6,6 @@
 namespace {
 
 struct RunSettings {
-  int printTrace = 2;
   std::string bcoName = "Real";
   float bcoBmut = 0.09f;
   float bcoIdep = 0.99f;
@@ -26,12 +25,10 @@ void setRate(float &rate, double value) {
 
 } // namespace
 
-int MLIO::PrintTrace() { return settings().printTrace; }
-
 void MLIO::PrintTrace(int level) {
   if (level < 0)
     return;
-  settings().printTrace = level;
+  printTrace_ = level;
 }
 
 const char *MLIO::BCO_name() { return settings().bcoName.c_str(); }
@@ -49,4 +46,7 @@ void MLIO::BCO_Idep(double rate) { setRate(settings().bcoIdep, rate); }
 float MLIO::BCO_Rdep() { return settings().bcoRdep; }
 void MLIO::BCO_Rdep(double rate) { setRate(settings().bcoRdep, rate); }
 
-void MLIO::ResetToLoadDefaults() { settings() = RunSettings(); }
+void MLIO::ResetToLoadDefaults() {
+  printTrace_ = kLoadTraceLevel;
+  settings() = RunSettings();
+}

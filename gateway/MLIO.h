@@ -10,8 +10,9 @@ class MLIO {
 public:
   virtual ~MLIO() = default;
 
-  // Trace level (2 at load). A negative level is ignored.
-  static int PrintTrace();
+  // Trace level (2 at load). A negative level is ignored. Read inline: the
+  // genome distance asks for it once per member and child.
+  static int PrintTrace() { return printTrace_; }
   static void PrintTrace(int level);
 
   // Blend crossover name ("Real" at load). A null name is ignored; the text
@@ -30,6 +31,10 @@ public:
 
   // Back to the values the module has when it is loaded.
   static void ResetToLoadDefaults();
+
+private:
+  static constexpr int kLoadTraceLevel = 2;
+  inline static int printTrace_ = kLoadTraceLevel;
 };
 
 #endif

@@ -1,9 +1,9 @@
 #include "GABlendCrossover.h"
 
-#include "genome/GA1DArrayAlleleGenome.h"
-#include "core/GARandom.h"
 #include "MLIO.h"
 #include "TruncateToInt.h"
+#include "core/GARandom.h"
+#include "genome/GA1DArrayAlleleGenome.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,6 +55,22 @@ public:
     length_ = written;
   }
 
+  // The end of a call that traced nothing, as finish() would end it after
+  // an empty trace, without touching the trace stream: at trace level 0
+  // every call ends here, twice per mating.
+  void finishUntraced() {
+    if (!file_.is_open() && !openTruncated())
+      return;
+    if (length_ > 0) {
+      std::error_code ignored;
+      std::filesystem::resize_file(openedPath_, 0, ignored);
+    }
+    length_ = 0;
+  }
+
+  // The stream of the call being traced.
+  std::ostream &stream() { return trace_; }
+
   void close() {
     file_.close();
     file_.clear();
@@ -101,17 +117,26 @@ CrossoverLog &listLog() {
   return log;
 }
 
-// Writes the call's trace to the file however the call ends.
+// Writes the call's trace to the file however the call ends. Below trace
+// level 1 a call writes nothing to its trace.
 class LogSession {
 public:
-  explicit LogSession(CrossoverLog &log) : log_(log), os_(log.start()) {}
-  ~LogSession() { log_.finish(); }
+  LogSession(CrossoverLog &log, int trace)
+      : log_(log), traced_(trace > 0),
+        os_(traced_ ? log.start() : log.stream()) {}
+  ~LogSession() {
+    if (traced_)
+      log_.finish();
+    else
+      log_.finishUntraced();
+  }
   LogSession(const LogSession &) = delete;
   LogSession &operator=(const LogSession &) = delete;
   std::ostream &stream() const { return os_; }
 
 private:
   CrossoverLog &log_;
+  bool traced_;
   std::ostream &os_;
 };
 
@@ -192,9 +217,10 @@ template <class StartBlock, class GeneRule>
 int blend(CrossoverLog &log, const Labels &labels, const GAGenome &p1,
           const GAGenome &p2, GAGenome *c1, GAGenome *c2, StartBlock start,
           GeneRule rule) {
-  LogSession session(log);
+  const int trace = MLIO::PrintTrace();
+  LogSession session(log, trace);
   const Call call{static_cast<const Part &>(p1), static_cast<const Part &>(p2),
-                  childrenOf(c1, c2), MLIO::PrintTrace(), session.stream()};
+                  childrenOf(c1, c2), trace, session.stream()};
   if (call.trace > 0)
     start(call);
   if (call.kids.count() > 0) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -33,8 +34,14 @@ bool atLeastAsGood(float child, float member, int direction) {
   return direction == -1 ? member >= child : member <= child;
 }
 
+// Asked once or twice per mating: the exact type test spares the usual case
+// a dynamic_cast, and asking the population each time stays right when its
+// scheme is replaced.
 DistanceScaling *distanceScalingOf(GAPopulation &pop) {
-  return dynamic_cast<DistanceScaling *>(&pop.scaling());
+  GAScalingScheme &scheme = pop.scaling();
+  if (typeid(scheme) == typeid(DistanceScaling))
+    return static_cast<DistanceScaling *>(&scheme);
+  return dynamic_cast<DistanceScaling *>(&scheme);
 }
 
 float distanceAt(const GAPopulation &pop, unsigned i) {
@@ -53,6 +60,16 @@ void measureFrom(GAPopulation &pop, const GAGenome &reference) {
 // the selection scheme must be prepared again, as after a sort.
 void passedInsteadOfSorting(GAPopulation &pop) {
   pop.invalidate(GAPopulation::cacheSelectionReady);
+}
+
+// The copy of a winning child also copies its fitness into the member, while
+// the population's fitness figures, computed only when first asked for, are
+// still to describe the distances just measured: a selection scheme that
+// weighs by them may ask before the next scaling. The uniform selector never
+// asks.
+void settleFitnessFiguresForSelection(GAPopulation &pop) {
+  if (typeid(pop.selector()) != typeid(GAUniformSelector))
+    pop.fitnessAve();
 }
 
 // The member that an ascending sort of the scaled view by distance puts at
@@ -202,6 +219,7 @@ void StruggleHGA::mate() {
   measureFrom(pop, *child_);
   GAGenome &candidate = nearestMember(pop);
   if (atLeastAsGood(child_->score(), candidate.score(), minmax_)) {
+    settleFitnessFiguresForSelection(pop);
     candidate.copy(*child_);
     ++stats_.replacements;
   }

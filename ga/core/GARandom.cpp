@@ -23,12 +23,28 @@ GARandomClock gClock = nullptr;
 
 // x <- 16807 x mod (2^31 - 1) by Schrage's method: no intermediate leaves the
 // 32-bit range, whatever the value of x.
-inline std::int32_t generatorStep(std::int32_t x) {
+inline std::int32_t schrageStep(std::int32_t x) {
   const std::int32_t k = x / kQuotient;
   x = kMultiplier * (x - k * kQuotient) - kRemainder * k;
   if (x < 0)
     x += kModulus;
   return x;
+}
+
+// The same step with half the latency, which every draw waits for, over the
+// generator's own range 0 .. 2^31 - 1: the product fits 46 bits, and since
+// 2^31 is 1 modulo 2^31 - 1, adding its bits above 31 to those below leaves
+// a number below twice the modulus with the same remainder. A state from
+// outside that range (only an installed one can be) steps as before.
+inline std::int32_t generatorStep(std::int32_t x) {
+  if (static_cast<std::uint32_t>(x) > static_cast<std::uint32_t>(kModulus))
+    return schrageStep(x);
+  const std::uint64_t product =
+      static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(kMultiplier);
+  std::uint64_t folded = (product & kModulus) + (product >> 31);
+  if (folded >= static_cast<std::uint64_t>(kModulus))
+    folded -= kModulus;
+  return static_cast<std::int32_t>(folded);
 }
 
 void initialise(std::uint32_t seed) {

@@ -63,9 +63,14 @@ template <class T> int GA1DArrayAlleleGenome<T>::resize(int length) {
 
 template <class T>
 const GAAlleleSet<T> &GA1DArrayAlleleGenome<T>::alleleset(unsigned i) const {
-  static const GAAlleleSet<T> none;
-  if (sets_.empty())
+  // Operators ask once per gene, nearly always within the sets: no division
+  // then.
+  if (i < sets_.size())
+    return sets_[i];
+  if (sets_.empty()) {
+    static const GAAlleleSet<T> none;
     return none;
+  }
   return sets_[i % sets_.size()];
 }
 

@@ -128,12 +128,8 @@ void GAPopulation::copy(const GAPopulation &orig) {
   rawVar_ = orig.rawVar_;
   rawDev_ = orig.rawDev_;
   popDiv_ = orig.popDiv_;
-  fitSum_ = orig.fitSum_;
-  fitAve_ = orig.fitAve_;
-  fitMax_ = orig.fitMax_;
-  fitMin_ = orig.fitMin_;
-  fitVar_ = orig.fitVar_;
-  fitDev_ = orig.fitDev_;
+  fit_ = orig.pendingFitnessFigures();
+  fitnessFiguresPending_ = false;
   order_ = orig.order_;
   flags_ = orig.flags_ &
            (cacheRawSorted | cacheStatistics | cacheEvaluated | cacheDiversity);
@@ -178,6 +174,7 @@ unsigned GAPopulation::size(unsigned n) {
                   errNothingToClone);
     return old;
   }
+  settleFitnessFigures();
   if (n > old) {
     capacity(n);
     // New individuals copy old ones only, never one added here.
@@ -238,6 +235,7 @@ GAScoreOrder GAPopulation::order(GAScoreOrder o) {
 void GAPopulation::sort(bool force, GAScoreBasis basis) {
   if (basis == scaledScores) {
     if (!current(cacheScaledSorted) || force) {
+      settleFitnessFigures();
       const GAScoreOrder o = order_;
       std::sort(sview_.begin(), sview_.end(),
                 [o](const GAGenome *a, const GAGenome *b) {
@@ -320,22 +318,37 @@ void GAPopulation::scale(bool force) {
   setFlags(cacheScaled);
   const unsigned n = size();
   if (n == 0) {
-    fitSum_ = fitMax_ = fitMin_ = fitVar_ = fitDev_ = 0.0f;
+    const float ave = fit_.ave;
+    fit_ = FitnessFigures();
+    fit_.ave = ave;
+    fitnessFiguresPending_ = false;
     invalidate(cacheScaledSorted);
     return;
   }
+  // Pending figures of an earlier scaling are dropped: the scheme is about
+  // to overwrite the values they describe.
+  fitnessFiguresPending_ = false;
   if (scaling_)
     scaling_->evaluate(*this);
-  const auto fitness = [this](unsigned i) { return sview_[i]->fitness(); };
-  const Extremes e = extremesOf(n, fitness);
-  fitSum_ = static_cast<float>(e.sum);
-  fitAve_ = static_cast<float>(e.sum / n);
-  fitMax_ = e.max;
-  fitMin_ = e.min;
-  fitVar_ = static_cast<float>(varianceOf(n, fitAve_, fitness));
-  fitDev_ = std::sqrt(fitVar_);
+  fitnessFiguresPending_ = true;
   // New fitness values invalidate the scaled order.
   invalidate(cacheScaledSorted);
+}
+
+GAPopulation::FitnessFigures GAPopulation::pendingFitnessFigures() const {
+  const unsigned n = size();
+  if (!fitnessFiguresPending_ || n == 0)
+    return fit_;
+  const auto fitness = [this](unsigned i) { return sview_[i]->fitness(); };
+  const Extremes e = extremesOf(n, fitness);
+  FitnessFigures f;
+  f.sum = static_cast<float>(e.sum);
+  f.ave = static_cast<float>(e.sum / n);
+  f.max = e.max;
+  f.min = e.min;
+  f.var = static_cast<float>(varianceOf(n, f.ave, fitness));
+  f.dev = std::sqrt(f.var);
+  return f;
 }
 
 void GAPopulation::updateDiversity(bool force) {
@@ -429,14 +442,21 @@ void GAPopulation::refreshRawIndex() {
 }
 
 // Addresses of unrelated objects are ordered through std::less, which gives
-// pointers a total order where the built-in < does not.
+// pointers a total order where the built-in < does not. The search halves
+// the range without branching on the comparisons, whose outcomes no
+// predictor can guess: every raw sort looks up each individual.
 std::size_t GAPopulation::RawIndex::slotOf(const GAGenome *g) const {
-  const auto at =
-      std::lower_bound(entries_.begin(), entries_.end(), g,
-                       [](const Entry &e, const GAGenome *key) {
-                         return std::less<const GAGenome *>()(e.first, key);
-                       });
-  return static_cast<std::size_t>(at - entries_.begin());
+  const std::less<const GAGenome *> before;
+  std::size_t first = 0;
+  std::size_t count = entries_.size();
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    first = before(entries_[first + half - 1].first, g) ? first + half : first;
+    count -= half;
+  }
+  if (count == 1 && before(entries_[first].first, g))
+    ++first;
+  return first;
 }
 
 void GAPopulation::RawIndex::set(const GAGenome *g, unsigned pos) {

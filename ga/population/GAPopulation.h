@@ -118,30 +118,14 @@ public:
     updateStatistics();
     return rawDev_;
   }
-  float fitnessSum() {
-    scale();
-    return fitSum_;
-  }
-  float fitnessAve() {
-    scale();
-    return fitAve_;
-  }
-  float fitnessMax() {
-    scale();
-    return fitMax_;
-  }
-  float fitnessMin() {
-    scale();
-    return fitMin_;
-  }
-  float fitnessVariance() {
-    scale();
-    return fitVar_;
-  }
-  float fitnessDeviation() {
-    scale();
-    return fitDev_;
-  }
+  // The fitness figures are computed at the first ask after a scaling, over
+  // the scaled view in the order the scaling left it.
+  float fitnessSum() { return fitnessFigures().sum; }
+  float fitnessAve() { return fitnessFigures().ave; }
+  float fitnessMax() { return fitnessFigures().max; }
+  float fitnessMin() { return fitnessFigures().min; }
+  float fitnessVariance() { return fitnessFigures().var; }
+  float fitnessDeviation() { return fitnessFigures().dev; }
   // Mean distance over all pairs of individuals; -1 until first computed.
   float diversity() {
     updateDiversity();
@@ -216,6 +200,27 @@ private:
   void growDiversityMatrix(unsigned oldCapacity);
   void setFlags(unsigned caches) { flags_ |= caches; }
 
+  struct FitnessFigures {
+    float sum = 0.0f, ave = 0.0f, max = 0.0f, min = 0.0f;
+    float var = 0.0f, dev = 0.0f;
+  };
+  const FitnessFigures &fitnessFigures() {
+    scale();
+    settleFitnessFigures();
+    return fit_;
+  }
+  // Computes the figures that the last scaling left pending. Called before
+  // the scaled view is reordered or changed, so that they always describe
+  // the order the scaling saw.
+  void settleFitnessFigures() {
+    if (!fitnessFiguresPending_)
+      return;
+    fit_ = pendingFitnessFigures();
+    fitnessFiguresPending_ = false;
+  }
+  // The pending figures, or the stored ones when none are pending.
+  FitnessFigures pendingFitnessFigures() const;
+
   int neval_ = 0;
   unsigned growthStep_ = 10;
   unsigned capacity_ = 10;
@@ -228,10 +233,13 @@ private:
   // the diversity is first computed.
   std::vector<float> indDiv_;
   std::vector<std::unique_ptr<GAGenome>> rview_;
+  // Reordering or changing it settles pending fitness figures first.
   std::vector<GAGenome *> sview_;
   RawIndex rawIndex_;
-  float fitSum_ = 0.0f, fitAve_ = 0.0f, fitMax_ = 0.0f, fitMin_ = 0.0f;
-  float fitVar_ = 0.0f, fitDev_ = 0.0f;
+  FitnessFigures fit_;
+  // Set by a scaling, cleared once fit_ holds the figures of its values. The
+  // struggle GA scales for every child and never reads the figures.
+  bool fitnessFiguresPending_ = false;
   std::unique_ptr<GAScalingScheme> scaling_;
   std::unique_ptr<GASelectionScheme> selector_;
   Initializer initializer_ = defaultInitializer;

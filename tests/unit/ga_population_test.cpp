@@ -1,8 +1,8 @@
+#include "ga_population_fixture.h"
 #include "genome/GA1DArrayGenome.h"
 #include "population/GAPopulation.h"
 #include "population/GAScaling.h"
 #include "population/GASelector.h"
-#include "ga_population_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +381,63 @@ TEST_F(PopulationTest, FitnessStatisticsFollowTheScalingAndAreNotCapped) {
   wide->scaling(GAPlainScaling());
   EXPECT_FLOAT_EQ(wide->fitnessVariance(), 5e25f);
   EXPECT_FLOAT_EQ(wide->variance(), 1e19f);
+}
+
+// The fitness figures describe the values in the order the scaling left the
+// scaled view, however the view is reordered or cut before they are first
+// asked for. The values are chosen so that the order shows: summed in raw
+// order (1e17, -1e17, 1) they give 1, sorted they give 0.
+TEST_F(PopulationTest, FitnessFiguresDescribeTheViewAsTheScalingLeftIt) {
+  struct Case {
+    const char *name;
+    std::function<void(GAPopulation &)> between;
+    float sum, ave;
+  };
+  const std::vector<Case> cases = {
+      {"asked at once", [](GAPopulation &) {}, 1.0f, 1.0f / 3},
+      {"after sorting the scaled view",
+       [](GAPopulation &p) { p.sort(false, scaledScores); }, 1.0f, 1.0f / 3},
+      {"after asking for the best by fitness",
+       [](GAPopulation &p) { p.best(0, scaledScores); }, 1.0f, 1.0f / 3},
+      {"after preparing a wheel on fitness",
+       [](GAPopulation &p) {
+         ErrorCapture mixedSigns;
+         p.selector(GARouletteWheelSelector());
+         p.select();
+       },
+       1.0f, 1.0f / 3},
+      // An empty population keeps the average of the last scaling.
+      {"after cutting the population to nothing",
+       [](GAPopulation &p) { p.size(0); }, 0.0f, 1.0f / 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pop = makePopulation({1e17f, -1e17f, 1.0f}, lowerIsBetter);
+    pop->scaling(GAPlainScaling());
+    pop->scale();
+    c.between(*pop);
+    // Still the first scaling's figures: nothing has asked for a new one.
+    EXPECT_TRUE(pop->current(GAPopulation::cacheScaled) || pop->size() == 0);
+    EXPECT_EQ(pop->fitnessSum(), c.sum);
+    EXPECT_EQ(pop->fitnessAve(), c.ave);
+  }
+
+  // The same values asked for after the sort, from a fresh scaling of the
+  // sorted view.
+  auto sorted = makePopulation({1e17f, -1e17f, 1.0f}, lowerIsBetter);
+  sorted->scaling(GAPlainScaling());
+  sorted->best(0, scaledScores);
+  sorted->scale(true);
+  EXPECT_EQ(sorted->fitnessSum(), 0.0f);
+
+  // A copy takes the figures of the source's scaling, not of its sorted view.
+  auto source = makePopulation({1e17f, -1e17f, 1.0f}, lowerIsBetter);
+  source->scaling(GAPlainScaling());
+  source->scale();
+  source->sort(false, scaledScores);
+  GAPopulation copy(*source);
+  EXPECT_EQ(copy.fitnessSum(), 1.0f);
+  EXPECT_EQ(source->fitnessSum(), 1.0f);
 }
 
 TEST_F(PopulationTest, DiversityIsTheMeanPairwiseDistance) {

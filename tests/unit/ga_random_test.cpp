@@ -129,6 +129,36 @@ TEST_F(RandomTest, FirstUnitDrawsFromSeedOne) {
   EXPECT_EQ(third, 0.75641048595142113);
 }
 
+// One draw steps the generator 16807 x mod (2^31 - 1). Over the generator's
+// own range that is the 64-bit product's remainder; a state installed from
+// outside that range steps as Schrage's method takes it, in 32-bit
+// arithmetic.
+TEST_F(RandomTest, GeneratorStepsAcrossAndBeyondItsRange) {
+  struct Case {
+    std::int32_t from;
+    std::int32_t to;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {1, 16807},
+      {127773, lehmerStep(127773)},
+      {127774, lehmerStep(127774)},
+      {2147483646, lehmerStep(2147483646)},
+      {2147483647, 0},
+      {-1, 2147466840},
+      {INT_MIN, 2147466840},
+      {-127773, 2836},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.from);
+    GARandomState forced = stateAfterSeed(1);
+    forced.generator = c.from;
+    randomSetState(forced);
+    randomUnit();
+    EXPECT_EQ(randomState().generator, c.to);
+  }
+}
+
 TEST_F(RandomTest, DrawsBeforeSeedingAreZeroAndLeaveStateZero) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(randomUnit(), 0.0);

@@ -11,6 +11,7 @@
 #include "genome/GA1DArrayAlleleGenome.h"
 #include "mixed_test_support.h"
 #include "population/DistanceScaling.h"
+#include "population/GAScaling.h"
 #include "population/GASelector.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,69 @@ TEST_F(StruggleTest, SecondParentsFollowTheReplayedDraws) {
     EXPECT_EQ(Script::matings, expected);
     EXPECT_TRUE(sameState(randomState(), stateAfter(21, used)));
     EXPECT_EQ(ga->statistics().replacements, 0);
+  }
+}
+
+// Every member is at distance 1 from the better child, which replaces the
+// first of them and brings its own fitness (0) along. A wheel on fitness
+// prepared for the next first parent must still see the distances just
+// measured (all equal: a uniform wheel), not the copied fitness (which
+// would give member 0 the whole wheel).
+TEST_F(StruggleTest, AWinningChildLeavesTheMeasuredDistancesToTheSelector) {
+  const std::uint32_t seed = 4;
+  const std::vector<double> u = replayUnits(seed, 3);
+  const int n = 4;
+  const auto wheelPosition = [n](double draw) {
+    return static_cast<int>(static_cast<float>(draw) * n);
+  };
+  ASSERT_NE(wheelPosition(u[2]), 0) << "the seed must tell the wheels apart";
+
+  auto ga = gaOn({2, 2, 2, 2}, -1, seed);
+  ga->population().selector(GARouletteWheelSelector());
+  ga->similarMateProbability(0.0f);
+  Script::childValue = 1.0f;
+  ga->step();
+
+  ASSERT_GE(Script::matings.size(), 2u);
+  EXPECT_EQ(Script::matings[0],
+            std::make_pair(wheelPosition(u[0]), wheelPosition(u[1])));
+  EXPECT_EQ(Script::matings[1].first, wheelPosition(u[2]));
+}
+
+// A scheme derived from the distance scaling, installed in place of the GA's
+// own, is still told what to measure from: the child for every struggle and
+// the first parent for every choice by similarity.
+TEST_F(StruggleTest, AReplacingDerivedDistanceSchemeIsGivenItsReferences) {
+  struct Recording : DistanceScaling {
+    explicit Recording(std::vector<const GAGenome *> *seen) : seen(seen) {}
+    GAScalingScheme *clone() const override { return new Recording(seen); }
+    void evaluate(GAPopulation &p) override {
+      seen->push_back(reference());
+      DistanceScaling::evaluate(p);
+    }
+    std::vector<const GAGenome *> *seen;
+  };
+  for (const float p : {0.0f, 1.0f}) {
+    SCOPED_TRACE(p);
+    auto ga = gaOn({1, 4, 9}, -1);
+    std::vector<const GAGenome *> seen;
+    ga->population().scaling(GALinearScaling());
+    ga->population().scaling(Recording(&seen));
+    ga->similarMateProbability(p);
+    Script::childValue = 100.0f;
+    ga->step();
+
+    const unsigned perMating = p == 1.0f ? 2 : 1;
+    ASSERT_EQ(seen.size(), 3 * perMating);
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+      const bool struggle = k % perMating == perMating - 1;
+      if (struggle)
+        EXPECT_EQ(seen[k], &ga->child()) << k;
+      else
+        EXPECT_EQ(ga->population().rawPosition(seen[k]),
+                  Script::matings[k / perMating].first)
+            << k;
+    }
   }
 }
 
