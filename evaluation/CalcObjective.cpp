@@ -8,6 +8,8 @@
 #include "TruncateToInt.h"
 #include "mex.h"
 
+#include <climits>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -49,9 +51,79 @@ bool isRowOfDoubles(const mxArray *a) {
   return a && mxIsDouble(a) && !mxIsSparse(a) && mxGetM(a) == 1;
 }
 
+// What an evaluation takes from UserData.
+struct ObjectiveFields {
+  int N = 0;
+  const double *inXval = nullptr;
+  int valCount = 0;
+  const double *inXopt = nullptr;
+  int optCount = 0;
+};
+
+// The fields as last read from one binding of a reader, kept only when the
+// reads printed nothing: a run evaluates thousands of genomes against the
+// same UserData copy, so below trace level 3 (where every read prints its
+// value lines) the fields are looked up once per binding. A new call of the
+// module binds its readers anew.
+struct RememberedFields {
+  const MLInterface *reader = nullptr;
+  unsigned long long binding = 0;
+  ObjectiveFields fields;
+};
+RememberedFields remembered;
+
+int countOf(int rows, int columns) {
+  const long long n = static_cast<long long>(rows) * columns;
+  return n < INT_MAX ? static_cast<int>(n) : INT_MAX;
+}
+
+ObjectiveFields readFields(MLInterface &reader, double &size) {
+  ObjectiveFields fields;
+  size = reader.ReadDouble("inXsize");
+  fields.N = truncateToInt(size);
+  int rows = 0;
+  int columns = 0;
+  fields.inXval = reader.ReadArray("inXval", rows, columns);
+  fields.valCount = countOf(rows, columns);
+  fields.inXopt = reader.ReadArray("inXopt", rows, columns);
+  fields.optCount = countOf(rows, columns);
+  return fields;
+}
+
+ObjectiveFields fieldsOf(MLInterface &reader) {
+  const bool readsAreSilent = MLIO::PrintTrace() <= 2;
+  if (readsAreSilent && remembered.reader == &reader &&
+      remembered.binding == reader.Binding())
+    return remembered.fields;
+  double size = 0.0;
+  const ObjectiveFields fields = readFields(reader, size);
+  // Failed reads print their message at every evaluation, so they are not
+  // kept.
+  const bool readsFailed = size == kFieldMissing || size == kFieldNotDouble ||
+                           size == kFieldNotScalar || !fields.inXval ||
+                           !fields.inXopt;
+  if (readsAreSilent && !readsFailed)
+    remembered = {&reader, reader.Binding(), fields};
+  return fields;
+}
+
+// An exact type test first: it runs at every evaluation.
+const MixedGenome *mixedGenomeOf(const GAGenome &genome) {
+  if (typeid(genome) == typeid(MixedGenome))
+    return static_cast<const MixedGenome *>(&genome);
+  return dynamic_cast<const MixedGenome *>(&genome);
+}
+
+MLEvalData *evalDataOf(GAGenome &genome) {
+  GAEvalData *data = genome.evalData();
+  if (data && typeid(*data) == typeid(MLEvalData))
+    return static_cast<MLEvalData *>(data);
+  return dynamic_cast<MLEvalData *>(data);
+}
+
 void storeResults(GAGenome &genome, const mxArray *sides,
                   const mxArray *dvalues, int G) {
-  auto *data = dynamic_cast<MLEvalData *>(genome.evalData());
+  MLEvalData *data = evalDataOf(genome);
   if (!data) {
     mexPrintf(" (MLEvalData *) (g.evalData()) == NULL   $$\n");
     return;
@@ -70,16 +142,13 @@ float CalcObjective(GAGenome &genome) {
   auto &userData = *static_cast<MLInterface *>(genome.userData());
   // The parts of a mixed genome carry this objective too; should one of them
   // ever be evaluated on its own, it has no parts to take genes from.
-  const auto *mixed = dynamic_cast<const MixedGenome *>(&genome);
-  const int N = truncateToInt(userData.ReadDouble("inXsize"));
-  int valRows = 0;
-  int valColumns = 0;
-  const double *inXval = userData.ReadArray("inXval", valRows, valColumns);
-  int optRows = 0;
-  int optColumns = 0;
-  const double *inXopt = userData.ReadArray("inXopt", optRows, optColumns);
-  const int valCount = valRows * valColumns;
-  const int optCount = optRows * optColumns;
+  const MixedGenome *mixed = mixedGenomeOf(genome);
+  const ObjectiveFields fields = fieldsOf(userData);
+  const int N = fields.N;
+  const double *inXval = fields.inXval;
+  const double *inXopt = fields.inXopt;
+  const int valCount = fields.valCount;
+  const int optCount = fields.optCount;
 
   if (MLIO::PrintTrace() > 0)
     mexPrintf("\nStart CalcObjective(GAGenome& g) : Call objective function "

@@ -43,29 +43,38 @@ endfunction
 callback_baseline (2, x);
 evalc ("[g, r, f] = zorvex (UserData, run_parameters (2, 1), ControlData);");
 
-printf ("zorvex search cost over its objective calls (%d generations)\n",
-        n_gen);
+## The machine's speed drifts: each figure is the median of several
+## alternating measurements, and the ratio the median of the pairs' ratios.
+repeats = 5;
+
+printf ("zorvex search cost over its objective calls (%d generations, medians of %d)\n",
+        n_gen, repeats);
 for n_pop = populations
   calls = n_pop + n_gen * n_pop;
   Parameters = run_parameters (n_pop, n_gen);
+  t_baseline = t_run = zeros (1, repeats);
+  for k = 1:repeats
+    ROFm ("reset");
+    tic ();
+    callback_baseline (calls, x);
+    t_baseline(k) = toc ();
+    calls_baseline = ROFm ();
 
-  ROFm ("reset");
-  tic ();
-  callback_baseline (calls, x);
-  t_baseline = toc ();
-  calls_baseline = ROFm ();
-
-  ROFm ("reset");
-  tic ();
-  evalc ("[g, r, f] = zorvex (UserData, Parameters, ControlData);");
-  t_run = toc ();
-  calls_run = ROFm ();
+    ROFm ("reset");
+    tic ();
+    evalc ("[g, r, f] = zorvex (UserData, Parameters, ControlData);");
+    t_run(k) = toc ();
+    calls_run = ROFm ();
+  endfor
 
   printf ("\npopulation %d: %d ROFm calls\n", n_pop, calls);
-  printf ("  (a) callback_baseline  %9.3f s  (%d calls)\n", t_baseline,
-          calls_baseline);
-  printf ("  (b) zorvex run         %9.3f s  (%d calls)\n", t_run, calls_run);
-  printf ("  ratio b/a              %9.2f\n", t_run / t_baseline);
+  printf ("  (a) callback_baseline  %9.3f s  (%d calls, %.2f us each)\n",
+          median (t_baseline), calls_baseline,
+          1e6 * median (t_baseline) / calls);
+  printf ("  (b) zorvex run         %9.3f s  (%d calls)\n", median (t_run),
+          calls_run);
+  printf ("  ratio b/a              %9.2f  (pairs: %s)\n",
+          median (t_run ./ t_baseline), sprintf ("%.2f ", t_run ./ t_baseline));
   if (calls_run != calls)
     printf ("  note: the run made %d ROFm calls, not %d: it did not search\n",
             calls_run, calls);
