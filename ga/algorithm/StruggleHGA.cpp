@@ -68,7 +68,8 @@ void passedInsteadOfSorting(GAPopulation &pop) {
 // weighs by them may ask before the next scaling. The uniform selector never
 // asks.
 void settleFitnessFiguresForSelection(GAPopulation &pop) {
-  if (typeid(pop.selector()) != typeid(GAUniformSelector))
+  const GASelectionScheme &selector = pop.selector();
+  if (typeid(selector) != typeid(GAUniformSelector))
     pop.fitnessAve();
 }
 

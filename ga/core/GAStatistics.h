@@ -80,6 +80,8 @@ public:
   float offlineMax() const { return offlineMax_; }
   float offlineMin() const { return offlineMin_; }
   int genomeEvaluations() const { return genomeEvaluations_; }
+  // For GAs that count evaluations of their own, such as the deme GA's sums.
+  int genomeEvaluations(int n) { return genomeEvaluations_ = n; }
   int populationEvaluations() const { return populationEvaluations_; }
 
   unsigned generationsToConvergence() const {

@@ -43,6 +43,9 @@ public:
     cacheAll = (1u << 7) - 1
   };
 
+  // Special positions for remove and replace.
+  enum Pick : int { pickBest = -1, pickWorst = -2, pickRandom = -3 };
+
   // initialize() on every individual.
   static void defaultInitializer(GAPopulation &p);
   // evaluate(0) on every individual: only stale scores are recomputed.
@@ -52,6 +55,9 @@ public:
   // size individuals cloned (attributes only) from the genome; 0 gives 1.
   GAPopulation(const GAGenome &genome, unsigned size);
   GAPopulation(const GAPopulation &orig);
+  // The individuals that read(stream, genome) finds in the file. A file
+  // that cannot be opened is reported and gives an empty population.
+  GAPopulation(const GAGenome &genome, const char *fileName);
   GAPopulation &operator=(const GAPopulation &) = delete;
   virtual ~GAPopulation();
 
@@ -63,6 +69,27 @@ public:
   // Each individual of the view's text, a line break after each, then one
   // more line break. Returns 0, or 1 when the stream has failed.
   virtual int write(std::ostream &os, GAScoreBasis basis = rawScores) const;
+  // Lets the genome read itself from the stream again and again, adding a
+  // clone of it after each complete read, until the input ends or a read
+  // fails or consumes nothing.
+  virtual void read(std::istream &is, const GAGenome &genome);
+
+  // Takes ownership of g and appends it. Returns g (null for null).
+  GAGenome *add(GAGenome *g);
+  // Appends a clone of g.
+  GAGenome *add(const GAGenome &g);
+  // Takes the individual at position which of the view (or a Pick) out of
+  // the population; the caller owns it. Null for a position out of range.
+  GAGenome *remove(int which, GAScoreBasis basis = rawScores);
+  // Null, with a message on the error stream, when g is not an individual.
+  GAGenome *remove(GAGenome *g);
+  // Puts g in place of the individual at position which of the view (or a
+  // Pick) and returns that individual, which the caller owns; the other view
+  // takes the order of the changed one. Null for a position out of range.
+  GAGenome *replace(GAGenome *g, int which = pickRandom,
+                    GAScoreBasis basis = rawScores);
+  // Puts newG in place of oldG; returns oldG, or null when it is not here.
+  GAGenome *replace(GAGenome *newG, GAGenome *oldG);
 
   unsigned size() const { return static_cast<unsigned>(rview_.size()); }
   // Grows with random clones of the present individuals, or cuts the tail of
@@ -197,6 +224,9 @@ private:
   void appendRaw(std::unique_ptr<GAGenome> g);
   void refreshRawIndex();
   void copyRawToScaled();
+  void copyScaledToRaw();
+  // The position that which stands for in the view, or -1.
+  int resolvePick(int which, GAScoreBasis basis);
   void growDiversityMatrix(unsigned oldCapacity);
   void setFlags(unsigned caches) { flags_ |= caches; }
 
