@@ -24,7 +24,8 @@ demo: build
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "warning('off', 'Octave:shadowed-function'); \
-	  addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/examples'); demo"
+	  addpath('$(CURDIR)/matlab'); addpath('$(CURDIR)/$(BUILD)'); \
+	  addpath('$(CURDIR)/examples'); demo; pressure_vessel"
 
 benchmark: build
 	$(BUILD)/benchmarks

@@ -1,6 +1,7 @@
 #include "CalcObjective.h"
 
 #include "DesignValues.h"
+#include "MLCallback.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+MLCallback *objectiveCallback = nullptr;
 
 // The design vector handed to "ROFm". It lives while the module is loaded and
 // only grows, so that evaluations do not allocate.
@@ -230,7 +233,10 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
 
   if (MLIO::PrintTrace() > 1)
     mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
-  mexCallMATLAB(3, call.outputs, 3, call.inputs, "ROFm");
+  if (objectiveCallback)
+    objectiveCallback->Call(3, call.outputs, 3, call.inputs);
+  else
+    mexCallMATLAB(3, call.outputs, 3, call.inputs, "ROFm");
   if (MLIO::PrintTrace() > 1)
     mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
 
@@ -265,4 +271,8 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
   }
   storeResults(genome, sides, dvalues, G);
   return mxGetPr(sides)[3];
+}
+
+void SetObjectiveCallback(MLCallback *callback) {
+  objectiveCallback = callback;
 }

@@ -8,6 +8,7 @@
 #define ZORVEX_EVALUATION_CALCOBJECTIVE_H
 
 class GAGenome;
+class MLCallback;
 
 // First output not a 1 x K row of at least 4 doubles.
 constexpr double kPenaltyFirstOutput = 999997.0;
@@ -25,5 +26,10 @@ float CalcObjective(GAGenome &genome);
 // Calls "ROFm" with x[0 .. N - 1], stores its answer in the genome's
 // evaluation data and returns the objective value or a penalty.
 double simul_OF_(const double *x, int N, GAGenome &genome);
+
+// The function that evaluations call in place of "ROFm", with the same
+// inputs and outputs; null (the state at load) calls "ROFm" itself. A run
+// installs its own for its length and must not leave it behind.
+void SetObjectiveCallback(MLCallback *callback);
 
 #endif

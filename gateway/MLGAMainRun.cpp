@@ -4,16 +4,19 @@
 #include "CalcObjective.h"
 #include "DesignValues.h"
 #include "GABlendCrossover.h"
+#include "MLCallback.h"
 #include "MLEvalData.h"
 #include "MixedGenome.h"
 #include "TruncateToInt.h"
 #include "algorithm/StruggleHGA.h"
 #include "core/GAParameterList.h"
+#include "core/GARandom.h"
 #include "core/GAStatistics.h"
 #include "genome/GAAlleleSetArray.h"
 #include "genome/GAAlleleSetCore.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -108,7 +111,7 @@ private:
 // The four inputs of "RAve", made once per run and refilled at every call.
 class ProgressCall {
 public:
-  ProgressCall() {
+  explicit ProgressCall(MLCallback &callee) : callee_(callee) {
     for (mxArray *&input : inputs_)
       input = mxCreateDoubleMatrix(1, 1, mxREAL);
   }
@@ -137,7 +140,7 @@ public:
   // number gives 0, which no caller accepts.
   int call() {
     mxArray *answer[1] = {nullptr};
-    mexCallMATLAB(1, answer, 4, inputs_, "RAve");
+    callee_.Call(1, answer, 4, inputs_);
     const ArrayOwner owner(answer[0]);
     return codeOf(answer[0]);
   }
@@ -151,8 +154,58 @@ private:
   double &value(int k) { return mxGetPr(inputs_[k])[0]; }
   double value(int k) const { return mxGetPr(inputs_[k])[0]; }
 
+  MLCallback &callee_;
   mxArray *inputs_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
+
+// The objective callback of the run, installed for the run's length.
+class ObjectiveCallbackInUse {
+public:
+  explicit ObjectiveCallbackInUse(MLCallback &callback) {
+    SetObjectiveCallback(&callback);
+  }
+  ObjectiveCallbackInUse(const ObjectiveCallbackInUse &) = delete;
+  ObjectiveCallbackInUse &operator=(const ObjectiveCallbackInUse &) = delete;
+  ~ObjectiveCallbackInUse() { SetObjectiveCallback(nullptr); }
+};
+
+// Seeds above this one would not give streams of their own: the generator
+// works modulo 2^31 - 1 and starts every larger seed as it starts seed 1.
+constexpr double kLargestSeed = 2147483646.0;
+
+bool isRealNumericScalar(const mxArray *value) {
+  switch (mxGetClassID(value)) {
+  case mxDOUBLE_CLASS:
+  case mxSINGLE_CLASS:
+  case mxINT8_CLASS:
+  case mxUINT8_CLASS:
+  case mxINT16_CLASS:
+  case mxUINT16_CLASS:
+  case mxINT32_CLASS:
+  case mxUINT32_CLASS:
+  case mxINT64_CLASS:
+  case mxUINT64_CLASS:
+    break;
+  default:
+    return false;
+  }
+  return !mxIsComplex(value) && !mxIsSparse(value) &&
+         mxGetNumberOfElements(value) == 1;
+}
+
+// ControlData.Seed, or 0 (a seed from the clock) when it is absent.
+std::uint32_t runSeed(const MLInterface &controlData) {
+  const mxArray *value = controlData.FindField("Seed");
+  if (!value)
+    return 0;
+  const double seed = isRealNumericScalar(value) ? mxGetScalar(value) : 0.0;
+  if (!(seed >= 1.0 && seed <= kLargestSeed) || seed != std::floor(seed)) {
+    mexErrMsgTxt("zorvex: ControlData.Seed must be a whole number from 1 to "
+                 "2147483646");
+    return 0;
+  }
+  return static_cast<std::uint32_t>(seed);
+}
 
 MLEvalData *evalDataOf(GAGenome &g) {
   return dynamic_cast<MLEvalData *>(g.evalData());
@@ -319,9 +372,10 @@ class GenerationLoop {
 public:
   GenerationLoop(MLGAMain &main, GABaseGA &hga, std::ofstream &bestLog,
                  std::ofstream &popLog, MLInterface &userData, int DvarSize,
-                 int period)
+                 int period, MLCallback &progress)
       : main_(main), hga_(hga), bestLog_(bestLog), popLog_(popLog),
-        userData_(userData), DvarSize_(DvarSize), period_(period) {}
+        userData_(userData), DvarSize_(DvarSize), period_(period),
+        progress_(progress) {}
 
   // Reports on the present generation, calls "RAve", then steps the GA.
   void generation();
@@ -423,7 +477,7 @@ float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
     data->SetGenomeValue(DvarSize_ + 5, ave);
   const double count = data ? data->GetGenomeValue(DvarSize_) : 0.0;
   if (traceAbove(1))
-    mexPrintf(" PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize_ )) =  %f\n",
+    mexPrintf(" PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize )) =  %f\n",
               count);
   SideFunNum = sideResultCount(data, DvarSize_, count);
   if (traceAbove(1))
@@ -497,6 +551,12 @@ void writeBestGenomeBack(GAGenome &best, MLInterface &userData) {
 double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
                            int &SideFunNum, MLInterface &userData,
                            MLInterface &parameters, MLInterface &controlData) {
+  // The optional fields are checked before anything is written.
+  MLCallback objective("ROFm", controlData, "Objective");
+  MLCallback progress("RAve", controlData, "Progress");
+  const std::uint32_t seed = runSeed(controlData);
+  const ObjectiveCallbackInUse objectiveInUse(objective);
+
   const BlendCrossoverLogs blendLogs;
   GAAlleleSetArray<float> realSets;
   GAAlleleSetArray<float> intSets;
@@ -549,10 +609,15 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   mexPrintf("*hga* hga->minimize();\n");
   hga->minimize();
   mexPrintf("*hga* hga->initialize();\n");
-  hga->initialize(0);
+  // A given seed restarts the stream even when it is the one in force, so
+  // that equal calls give equal runs whatever ran before them.
+  if (seed != 0)
+    randomReset();
+  hga->initialize(seed);
   mexPrintf("*hga* Before while(!hga->done()) !*!\n");
 
-  GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period);
+  GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period,
+                      progress);
   while (!hga->done())
     loop.generation();
   const float score = loop.finish(P_SideFun, SideFunNum);

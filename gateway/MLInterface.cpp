@@ -132,7 +132,16 @@ void MLInterface::PrintArg() {
   for (int k = 0; k < nfields; ++k) {
     // Copied first: a host may hand out a name that a later call replaces.
     const std::string name = mxGetFieldNameByNumber(s, k);
-    if (!isDoubleMatrix(field(name.c_str()))) {
+    const mxArray *value = field(name.c_str());
+    // A callback given by handle has no text to show.
+    if (value && mxIsClass(value, "function_handle")) {
+      mexPrintf("%s", name.c_str());
+      mexPrintf(" =");
+      mexPrintf(" %s", "<function handle>");
+      mexPrintf("\n");
+      continue;
+    }
+    if (!isDoubleMatrix(value)) {
       const char *text = ReadString(name.c_str());
       mexPrintf("%s", name.c_str());
       mexPrintf(" =");

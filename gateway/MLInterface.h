@@ -41,6 +41,10 @@ public:
   // ends, or null.
   char *ReadString(const char *name);
 
+  // The value of a field of element 0, or null, printing nothing: for the
+  // optional fields, whose absence is no fault.
+  const mxArray *FindField(const char *name) const { return field(name); }
+
   bool IsClone() const { return clone_; }
   // The copy made by setArg, or null. The reader keeps reading from it but
   // never destroys it.

@@ -176,6 +176,14 @@ mxArray *newTextArray(const char *bytes, std::size_t n) {
   return a;
 }
 
+mxArray *newFunctionHandle(const std::string &functionName) {
+  auto a = std::make_unique<mxArray>();
+  a->classID = mxFUNCTION_CLASS;
+  a->dims = {1, 1};
+  a->functionName = functionName;
+  return registerArray(std::move(a));
+}
+
 bool isLive(const mxArray *a) { return a && registry().count(a) != 0; }
 
 std::size_t liveArrayCount() { return registry().size(); }
@@ -193,6 +201,7 @@ mxArray *duplicateArray(const mxArray *a) {
   copy->dims = a->dims;
   copy->elementSize = a->elementSize;
   copy->fieldNames = a->fieldNames;
+  copy->functionName = a->functionName;
   if (a->isNumericData()) {
     const std::size_t n = a->numberOfElements();
     copy->real = zeroedBuffer(n, a->elementSize);
@@ -217,7 +226,7 @@ bool equalArrays(const mxArray *a, const mxArray *b) {
   if (!a || !b)
     return !a && !b;
   if (a->classID != b->classID || a->dims != b->dims ||
-      a->fieldNames != b->fieldNames ||
+      a->fieldNames != b->fieldNames || a->functionName != b->functionName ||
       a->children.size() != b->children.size())
     return false;
   const std::size_t bytes = a->numberOfElements() * a->elementSize;

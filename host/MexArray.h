@@ -32,6 +32,8 @@ struct mxArray_tag {
   DataBuffer real;
   DataBuffer imag;
   std::vector<std::string> fieldNames;
+  // Function handles: the name of the host function they call.
+  std::string functionName;
   // Structures: numberOfElements x fieldNames.size() slots, element by
   // element. Cells: one slot per element. Slots own their arrays.
   std::vector<mxArray *> children;
@@ -59,6 +61,8 @@ mxArray *newStructArray(std::vector<mwSize> dims,
 mxArray *newCellArray(std::vector<mwSize> dims);
 // A 1 x n text array holding these bytes.
 mxArray *newTextArray(const char *bytes, std::size_t n);
+// A 1 x 1 function handle to the host function of this name.
+mxArray *newFunctionHandle(const std::string &functionName);
 
 bool isLive(const mxArray *a);
 std::size_t liveArrayCount();

@@ -124,6 +124,31 @@ void runWithSlots(int nlhs, mxArray *plhs[], int nrhs,
   std::copy(slots.begin(), slots.begin() + nlhs, plhs);
 }
 
+void callFunction(const std::string &callee, int nlhs, mxArray *plhs[],
+                  int nrhs, mxArray *prhs[]) {
+  const auto found = host().functions.find(callee);
+  if (found == host().functions.end())
+    fail("Undefined function '" + callee + "'");
+  // A copy, so the function may unregister itself while it runs.
+  const mexhost::HostFunction fn = found->second;
+  runWithSlots(nlhs, plhs, nrhs, prhs, "'" + callee + "'",
+               [&](mxArray **slots) { fn(nlhs, slots, nrhs, prhs); });
+}
+
+// The function that "feval" calls: its first input, a function handle or a
+// function name (a text row).
+std::string fevalTarget(int nrhs, mxArray *prhs[]) {
+  if (nrhs < 1)
+    fail("Invalid call to feval");
+  const mxArray *f = prhs[0];
+  if (f->classID == mxFUNCTION_CLASS)
+    return f->functionName;
+  if (f->classID == mxCHAR_CLASS && f->dims.size() == 2 && f->dims[0] == 1 &&
+      f->dims[1] > 0)
+    return std::string(static_cast<const char *>(f->real.get()), f->dims[1]);
+  fail("feval: FUNC must be a string or function handle");
+}
+
 } // namespace
 
 extern "C" {
@@ -162,13 +187,13 @@ int mexCallMATLAB(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[],
   requireArguments(nlhs, plhs, nrhs, prhs, "mexCallMATLAB");
   for (int k = 0; k < nlhs; ++k)
     plhs[k] = nullptr;
-  const auto found = host().functions.find(callee);
-  if (found == host().functions.end())
-    fail("Undefined function '" + callee + "'");
-  // A copy, so the function may unregister itself while it runs.
-  const mexhost::HostFunction fn = found->second;
-  runWithSlots(nlhs, plhs, nrhs, prhs, "'" + callee + "'",
-               [&](mxArray **slots) { fn(nlhs, slots, nrhs, prhs); });
+  if (callee == "feval") {
+    const std::string target = fevalTarget(nrhs, prhs);
+    ++host().calls[target];
+    callFunction(target, nlhs, plhs, nrhs - 1, prhs + 1);
+  } else {
+    callFunction(callee, nlhs, plhs, nrhs, prhs);
+  }
   return 0;
 }
 
@@ -236,6 +261,10 @@ mxArray *makeMatrix(std::size_t rows, std::size_t cols,
 
 mxArray *makeString(const std::string &text) {
   return detail::newTextArray(text.data(), text.size());
+}
+
+mxArray *makeFunctionHandle(const std::string &functionName) {
+  return detail::newFunctionHandle(functionName);
 }
 
 mxArray *

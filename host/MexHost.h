@@ -30,6 +30,11 @@ public:
 // least one slot, and a result left in slot 0 when nlhs is 0 is dropped. An
 // unregistered name, an unfilled slot or a throwing function ends the
 // mexCallMATLAB call with MexError, leaving no result behind.
+//
+// "feval" is built in: mexCallMATLAB(nlhs, plhs, nrhs, prhs, "feval") calls
+// the function that prhs[0] names, a function handle (makeFunctionHandle) or
+// a text row, with prhs[1 .. nrhs - 1], and counts a call of "feval" and one
+// of that function.
 using HostFunction =
     std::function<void(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[])>;
 
@@ -74,6 +79,9 @@ mxArray *makeRow(const std::vector<double> &values);
 mxArray *makeMatrix(std::size_t rows, std::size_t cols,
                     const std::vector<double> &columnMajor);
 mxArray *makeString(const std::string &text);
+// A 1 x 1 function handle (class "function_handle") to the registered host
+// function of this name.
+mxArray *makeFunctionHandle(const std::string &functionName);
 // A 1 x 1 structure whose fields take ownership of the given arrays (null
 // leaves a field empty). On failure (a duplicate name, a value that already
 // belongs elsewhere) it takes none of them.

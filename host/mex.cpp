@@ -162,6 +162,10 @@ const char *mxGetClassName(const mxArray *a) {
   }
 }
 
+bool mxIsClass(const mxArray *a, const char *name) {
+  return a && name && std::strcmp(mxGetClassName(a), name) == 0;
+}
+
 bool mxIsStruct(const mxArray *a) { return isStruct(a); }
 bool mxIsDouble(const mxArray *a) { return hasClass(a, mxDOUBLE_CLASS); }
 bool mxIsChar(const mxArray *a) { return hasClass(a, mxCHAR_CLASS); }

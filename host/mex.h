@@ -59,6 +59,8 @@ void mxDestroyArray(mxArray *a);
 // Type tests and shape.
 mxClassID mxGetClassID(const mxArray *a);
 const char *mxGetClassName(const mxArray *a);
+// True when the class name of a is name (e.g. "double", "function_handle").
+bool mxIsClass(const mxArray *a, const char *name);
 bool mxIsStruct(const mxArray *a);
 bool mxIsDouble(const mxArray *a);
 bool mxIsChar(const mxArray *a);

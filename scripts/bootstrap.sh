@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building and testing zorvex needs on a Debian machine:
 # a C++17 compiler, CMake, GoogleTest, Google Benchmark and GNU Octave with
-# its development files (mkoctfile), and gnuplot with a font Octave can
+# its development files (mkoctfile), its parallel package (parallel restarts
+# of zorvex_minimize), and gnuplot with a font Octave can
 # measure text with, for the demo's headless convergence plot. As root it
 # installs the missing packages with apt-get; otherwise it prints the command
 # to run.
 set -euo pipefail
 
 packages=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev
-          octave octave-dev gnuplot-nox fonts-freefont-otf)
+          octave octave-dev octave-parallel gnuplot-nox fonts-freefont-otf)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,11 @@
 # Usage: run_octave_test.sh OCTAVE_CLI BUILD_DIR TEST_DIR TEST_NAME
 set -euo pipefail
 octave=$1 build=$2 tests=$3 name=$4
+# The front end in matlab/ goes behind the build folder, so that zorvex.mex,
+# not the help file matlab/zorvex.m, is what a call of zorvex runs.
+matlab=$(cd "$tests/../../matlab" && pwd)
 exec "$octave" --no-gui --norc --no-history --quiet --no-window-system --eval "
-addpath('$build'); addpath('$tests');
+addpath('$matlab'); addpath('$build'); addpath('$tests');
 if exist('$tests/fixtures', 'dir'), addpath('$tests/fixtures'); end
 [n, nmax] = test('$name', 'normal');
 printf('%s: %d passed, %d failed\n', '$name', n, nmax - n);

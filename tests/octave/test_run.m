@@ -196,6 +196,8 @@
 %!          'population_size (popsize) =int 2', 1;
 %!          ' PRINT ! mxGetPr(ia[3]) =  ', 2;
 %!          'Nb of clones after = ', 2;
+%!          " PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize )) =  6.000000\n", 2;
+%!          "$$$$$$$$$$$$$  (*PP_SideFun)[5] = 7.000000\n", 2;
 %!          '**************************** Calculate distance ***', 3};
 %! outs = {out0, out1, out2, out3};
 %! for k = 1:rows (marks)

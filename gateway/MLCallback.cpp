@@ -1,0 +1,43 @@
+#include "MLCallback.h"
+
+namespace {
+
+bool isFunctionName(const mxArray *value) {
+  return mxIsChar(value) && mxGetNumberOfDimensions(value) == 2 &&
+         mxGetM(value) == 1 && mxGetN(value) > 0;
+}
+
+bool isCallable(const mxArray *value) {
+  return mxIsClass(value, "function_handle") || isFunctionName(value);
+}
+
+} // namespace
+
+MLCallback::MLCallback(const char *fixedName) : fixedName_(fixedName) {}
+
+MLCallback::MLCallback(const char *fixedName, const MLInterface &controlData,
+                       const char *fieldName)
+    : fixedName_(fixedName) {
+  const mxArray *value = controlData.FindField(fieldName);
+  if (!value)
+    return;
+  if (!isCallable(value)) {
+    const std::string message = std::string("zorvex: ControlData.") +
+                                fieldName +
+                                " must be a function handle or the name of a "
+                                "function";
+    mexErrMsgTxt(message.c_str());
+    return;
+  }
+  // feval takes its inputs as writable arrays but leaves them as they are.
+  callee_ = const_cast<mxArray *>(value);
+  arguments_.reserve(8);
+}
+
+int MLCallback::Call(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[]) {
+  if (!callee_)
+    return mexCallMATLAB(nlhs, plhs, nrhs, prhs, fixedName_);
+  arguments_.assign(1, callee_);
+  arguments_.insert(arguments_.end(), prhs, prhs + nrhs);
+  return mexCallMATLAB(nlhs, plhs, nrhs + 1, arguments_.data(), "feval");
+}

@@ -1,0 +1,111 @@
+function varargout = zorvex(varargin)
+%ZORVEX  Genetic-algorithm search of mixed real and integer design variables.
+%   [Genome, Result, FOpt] = ZORVEX(UserData, Parameters, ControlData) runs
+%   one steady-state genetic-algorithm search and minimises a score that
+%   your own function computes. The three inputs are structures (only their
+%   first element is read); every field below is optional in the sense that
+%   a missing one is reported and replaced by a failure value, but a useful
+%   run needs them all except the three optional ControlData fields.
+%   For most problems the front end ZORVEX_MINIMIZE is simpler: it builds
+%   these structures for you.
+%
+%   UserData: the design variables (N of them) and the distance between
+%   designs.
+%     inXsize   N, the number of design variables.
+%     inXopt    1 x N option codes: 0.0 fixed integer, 0.1 fixed real,
+%               0.9 searched real, 1.0 searched integer. Any other code
+%               stops the run before any evaluation.
+%     inXval    1 x N values; fixed variables keep theirs. In Genome the
+%               searched entries hold the best design found.
+%     inXmin    1 x N lower bounds of the searched variables (inclusive).
+%     inXmax    1 x N upper bounds of the searched variables (inclusive).
+%     inXwei    1 x N weights of the variables' allele sets (1 will do).
+%     inDsize   D, the number of design-dependent values the objective
+%               returns; the search compares them to tell how alike two
+%               designs are.
+%     inDwei    1 x D weights of those values in that comparison.
+%   Every UserData field must be a double array or text.
+%
+%   Parameters: the genetic algorithm.
+%     BCOname   blend crossover of the integer variables: 'Bin' (0/1
+%               variables), 'Int' (integers), 'List' or 'Real'.
+%     BCOBmut   rate of the 'Bin' crossover (usual value 0.09).
+%     BCOIdep   rate of the 'Int' crossover (usual value 0.99).
+%     BCORdep   rate of the 'Real' crossover (usual value 0.49).
+%     inN_POP   population size (negative: keep the engine's value).
+%     inN_GEN   number of generations (negative: keep the engine's value).
+%     inP_MUT   mutation probability (negative: keep the engine's value).
+%     inP_CRO   crossover probability (negative: keep the engine's value).
+%   A file settings.txt in the current folder, if present, is applied
+%   before these four values.
+%
+%   ControlData: the run's trace, reports and callbacks.
+%     PTrace    trace level in the command window, 0 (least) to 3; a
+%               negative value keeps the level of the previous call (2
+%               after loading).
+%     PnPlot    period of the population and statistics reports in the
+%               logs: P > 0 every P generations, 0 every generation, P < 0
+%               every inN_GEN/-P generations.
+%     Objective (optional) function handle or name used in place of ROFm.
+%     Progress  (optional) function handle or name used in place of RAve.
+%     Seed      (optional) whole number >= 1 that restarts the random
+%               stream: the same inputs and Seed give the same results.
+%               Without it the stream is seeded from the clock on the first
+%               run after loading and continues from run to run.
+%
+%   Callbacks. Every design is scored by
+%     [sides, dvals, dsize] = ROFm(label, x, n)
+%   (or by ControlData.Objective): label is a text, x the 1 x n row of all
+%   design values, fixed ones included. sides is a row of K >= 4 side
+%   results whose 4th value is the score to minimise; dvals is the 1 x D
+%   row of design-dependent values and dsize its length D. Once per
+%   generation, and once more at the end, the module calls
+%     code = RAve(best, average, side, generation)
+%   (or ControlData.Progress) with the best score, the population's average
+%   score, the best design's 6th side result and the generation number. It
+%   must answer 988 or 989 during the run and 989 at the final call, whose
+%   generation number equals the generation count; any other answer ends
+%   the call in an error.
+%
+%   Outputs.
+%     Genome    UserData with inXval holding the best design.
+%     Result    the best design's side results, its 5th value replaced by
+%               the final population's average score.
+%     FOpt      the length of Result.
+%
+%   Logs written to the current folder: BestIndOfGen.log (variables, best
+%   design of every generation, statistics), population.txt, popinit.dat
+%   and one log per blend crossover.
+%
+%   Example: minimise (u - 1)^2 + (k - 3)^2 over a real u in [-5, 5] and an
+%   integer k in [0, 10], with a third variable fixed at 2.
+%     obj = @(label, x, n) deal([0 0 0 (x(2)-1)^2 + (x(3)-3)^2 0 0], ...
+%                               x(2:3), 2);
+%     UserData = struct('inXsize', 3, 'inXopt', [0.1 0.9 1.0], ...
+%                       'inXval', [2 0 0], 'inXmin', [2 -5 0], ...
+%                       'inXmax', [2 5 10], 'inXwei', [1 1 1], ...
+%                       'inDsize', 2, 'inDwei', [1 1]);
+%     Parameters = struct('BCOname', 'Int', 'BCOBmut', 0.09, ...
+%                         'BCOIdep', 0.99, 'BCORdep', 0.49, ...
+%                         'inN_POP', 30, 'inN_GEN', 50, ...
+%                         'inP_MUT', 0.1, 'inP_CRO', 0.9);
+%     ControlData = struct('PTrace', 0, 'PnPlot', 10, 'Objective', obj, ...
+%                          'Progress', @(b, a, s, g) 988 + (g >= 50), ...
+%                          'Seed', 1);
+%     [Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData);
+%     Genome.inXval     % close to [2 1 3]
+%     Result(4)         % its score
+%
+%   The module keeps its settings, trace level and random stream while it
+%   stays loaded; CLEAR ZORVEX resets them.
+%
+%   This file only documents the compiled module: keep it in the same folder
+%   as zorvex.mex (the build copies it there), where the MEX file runs and
+%   this file supplies its help text.
+%
+%   See also zorvex_minimize.
+
+error('zorvex:notBuilt', ['zorvex: the compiled module was not found ahead ' ...
+      'of this help file; build it (cmake --build build) and put the build ' ...
+      'folder on the path before %s'], fileparts(mfilename('fullpath')));
+end

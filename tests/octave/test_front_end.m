@@ -1,0 +1,277 @@
+## The front end zorvex_minimize through the real module, and the help texts
+## of zorvex and zorvex_minimize.
+
+%!function x = bowl (x)
+%! x = (x(1) - 1.3)^2 + (x(2) - 4)^2 + (x(3) + 2)^2 + x(4);
+%!endfunction
+
+%!function f = fail_late (x)
+%! persistent calls = 0;
+%! calls += 1;
+%! if (calls > 5)
+%!   calls = 0;
+%!   error ("test:lateFailure", "objective failed on purpose");
+%! endif
+%! f = sum (x.^2);
+%!endfunction
+
+%!function dir = scratch ()
+%! dir = tempname ();
+%! mkdir (dir);
+%!endfunction
+
+%!function remove (dir)
+%! confirm_recursive_rmdir (false, "local");
+%! if (isfolder (dir))
+%!   rmdir (dir, "s");
+%! endif
+%!endfunction
+
+%!test
+%! ## One real variable, two integers and one fixed: the search
+%! ## lands on the optimum, integers are whole, every bound holds, and the
+%! ## history has one row per generation plus the final one.
+%! dir = scratch ();
+%! unwind_protect
+%!   lb = [-3; 0; -5; 0.5];
+%!   ub = [3; 9; 5; 0.5];
+%!   [x, fval, info] = zorvex_minimize (@bowl, lb, ub, "IntCon", [2 3],
+%!                                      "PopulationSize", 20,
+%!                                      "Generations", 40, "Seed", 3,
+%!                                      "Display", "off", "LogDir", dir);
+%!   assert (size (x), [4 1]);
+%!   assert (x(2:3), [4; -2]);
+%!   assert (x(4), 0.5);
+%!   assert (abs (x(1) - 1.3) < 0.1);
+%!   assert (all (x >= lb & x <= ub));
+%!   assert (fval, bowl (x), 1e-12);
+%!   h = info.history;
+%!   assert (h.generation, (0:40)');
+%!   assert (fval, h.best(end));
+%!   assert (all (diff (h.best) <= 0));
+%!   assert (info.funcCount, 1 + 20 * 41);
+%!   assert (info.seed, 3);
+%!   assert (info.logDir, canonicalize_file_name (dir));
+%!   assert (isfile (fullfile (dir, "BestIndOfGen.log")));
+%!   assert (isfile (fullfile (dir, "zorvex_trace.txt")));
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## The same Seed twice gives the same design and history, whatever ran in
+%! ## between; another seed gives another search. Without a Seed, the seed
+%! ## drawn is returned and repeats the run.
+%! dir = scratch ();
+%! unwind_protect
+%!   args = {@bowl, [-3 0 -5 0.5], [3 9 5 0.5], "IntCon", [2 3], ...
+%!           "PopulationSize", 12, "Generations", 15, "Display", "off", ...
+%!           "LogDir", dir};
+%!   [x1, f1, i1] = zorvex_minimize (args{:}, "Seed", 11);
+%!   zorvex_minimize (args{:}, "Seed", 12);
+%!   [x2, f2, i2] = zorvex_minimize (args{:}, "Seed", 11);
+%!   assert (x2, x1);
+%!   assert (f2, f1);
+%!   assert (i2.history, i1.history);
+%!   [~, ~, i3] = zorvex_minimize (args{:}, "Seed", 12);
+%!   assert (! isequal (i3.history, i1.history));
+%!   [x4, ~, i4] = zorvex_minimize (args{:});
+%!   assert (i4.seed >= 1 && i4.seed == fix (i4.seed));
+%!   [x5, ~, i5] = zorvex_minimize (args{:}, "Seed", i4.seed);
+%!   assert (x5, x4);
+%!   assert (i5.history, i4.history);
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## Bad arguments are refused with their identifiers before any run.
+%! dir = scratch ();
+%! here = pwd ();
+%! unwind_protect
+%!   f = @(x) sum (x.^2);
+%!   cases = {
+%!     {42, [0 0], [1 1]},                       "zorvex_minimize:badObjective"
+%!     {"no_such_function_xyz", [0 0], [1 1]},   "zorvex_minimize:badObjective"
+%!     {f, [0 0], [1 1 1]},                      "zorvex_minimize:boundsSize"
+%!     {f, [0 2], [1 1]},                        "zorvex_minimize:boundsOrder"
+%!     {f, [0 -Inf], [1 1]},                     "zorvex_minimize:badBounds"
+%!     {f, "ab", [1 1]},                         "zorvex_minimize:badBounds"
+%!     {f, [0 0.5], [1 3], "IntCon", 2},         "zorvex_minimize:integerBounds"
+%!     {f, [0 0], [1 1], "IntCon", 3},           "zorvex_minimize:badIntCon"
+%!     {f, [0 0], [1 1], "IntCon", 1.5},         "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Fixed", 1},            "zorvex_minimize:badFixed"
+%!     {f, [0 0], [1 1], "Fixed", 4},            "zorvex_minimize:badFixed"
+%!     {f, [0 0], [1 1], "Generation", 5},       "zorvex_minimize:unknownOption"
+%!     {f, [0 0], [1 1], struct("Sead", 1)},     "zorvex_minimize:unknownOption"
+%!     {f, [0 0], [1 1], "Seed"},                "zorvex_minimize:badOptions"
+%!     {f, [0 0], [1 1], 5, 5},                  "zorvex_minimize:badOptions"
+%!     {f, [0 0], [1 1], "PopulationSize", 1},   "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Generations", 2.5},    "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "MutationRate", 1.5},   "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "CrossoverRate", -0.1}, "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "BlendCrossover", "x"}, "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Seed", 0},             "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Seed", 2^31},          "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Seed", NaN},           "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Display", "loud"},     "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Plot", "graph.jpg"},   "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "Restarts", 0},         "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "LogDir", 7},           "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "DesignWeights", [1 1 1]}, "zorvex_minimize:badOption"
+%!     {@(x) [1 2], [0 0], [1 1]},               "zorvex_minimize:badObjectiveValue"
+%!     {@(x) "text", [0 0], [1 1]},              "zorvex_minimize:badObjectiveValue"
+%!   };
+%!   for k = 1:rows (cases)
+%!     id = "";
+%!     try
+%!       zorvex_minimize (cases{k, 1}{:}, "Display", "off", "LogDir", dir);
+%!     catch err
+%!       id = err.identifier;
+%!     end_try_catch
+%!     assert ({k, id}, {k, cases{k, 2}});
+%!   endfor
+%!   assert (pwd (), here);
+%!   assert (isempty (glob (fullfile (dir, "*.log"))));
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!error <option Generations must be a whole number of 1 or more>
+%! zorvex_minimize (@(x) x^2, 0, 1, "generations", 0);
+%!error <unknown option 'Colour'>
+%! zorvex_minimize (@(x) x^2, 0, 1, "Colour", "red");
+%!error <LB\(2\) = 2 is above UB\(2\) = 1>
+%! zorvex_minimize (@(x) sum (x), [0 2], [1 1]);
+
+%!test
+%! ## An error inside the objective, in the middle of a run, reaches the
+%! ## caller, who is still in the folder they called from.
+%! dir = scratch ();
+%! here = pwd ();
+%! unwind_protect
+%!   msg = "";
+%!   try
+%!     zorvex_minimize (@fail_late, [-1 -1], [1 1], "PopulationSize", 6,
+%!                      "Generations", 3, "Display", "off",
+%!                      "LogDir", fullfile (dir, "new", "logs"));
+%!   catch err
+%!     msg = err.message;
+%!   end_try_catch
+%!   assert (msg, "objective failed on purpose");
+%!   assert (pwd (), here);
+%!   assert (isfolder (fullfile (dir, "new", "logs")));
+%!   ## The module is usable again after the failure.
+%!   [x, ~, info] = zorvex_minimize (@(x) sum (x.^2), [-1 -1], [1 1],
+%!                                   "PopulationSize", 6, "Generations", 3,
+%!                                   "Display", "off", "LogDir", dir,
+%!                                   "Seed", 1);
+%!   assert (numel (info.history.generation), 4);
+%!   assert (pwd (), here);
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## A row of side results: its 4th value is the score, the returned row has
+%! ## the final average in its 5th place; the objective's own design values
+%! ## are compared, and Display "off" prints nothing while "iter" prints one
+%! ## line per generation.
+%! dir = scratch ();
+%! unwind_protect
+%!   fun = @(x) deal ([x(1), x(2), 7, (x(1) - 2)^2 + x(2)^2, 0, 1], x(1));
+%!   opts = struct ("IntCon", 2, "DesignValues", "objective",
+%!                  "PopulationSize", 10, "Generations", 8, "Seed", 5,
+%!                  "LogDir", dir, "Display", "off");
+%!   out = evalc ("[x, fval, info] = zorvex_minimize (fun, [0 -3], [4 3], opts);");
+%!   assert (out, "");
+%!   assert (info.sides(4), fval);
+%!   assert (info.sides([1 2 3 6]), [x(1), x(2), 7, 1]);
+%!   assert (info.sides(5), info.history.average(end), 1e-5 * abs (info.sides(5)));
+%!   assert (info.options.DesignWeights, 1);
+%!   opts.Display = "iter";
+%!   out = evalc ("zorvex_minimize (fun, [0 -3], [4 3], opts);");
+%!   assert (numel (strfind (out, "zorvex_minimize: generation")), 9);
+%!   assert (! isempty (strfind (out, "Start MEX interface")));
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## Restarts: three searches with consecutive seeds, each in its own log
+%! ## folder; the best is returned. They run in parallel processes when the
+%! ## parallel package is installed.
+%! dir = scratch ();
+%! unwind_protect
+%!   ## A handle to a function of this file cannot travel to another
+%!   ## process; an anonymous one over built-in functions can.
+%!   shifted = @(x) (x(1) - 1.3)^2 + (x(2) - 4)^2 + (x(3) + 2)^2 + x(4);
+%!   [x, fval, info] = zorvex_minimize (shifted, [-3 0 -5 0.5], [3 9 5 0.5],
+%!                                      "IntCon", [2 3], "Restarts", 3,
+%!                                      "PopulationSize", 10,
+%!                                      "Generations", 10, "Seed", 20,
+%!                                      "Display", "off", "LogDir", dir);
+%!   assert (numel (info.runs), 3);
+%!   assert ([info.runs.seed], [20 21 22]);
+%!   assert (fval, min ([info.runs.fval]));
+%!   assert (x, info.runs(info.bestRun).x);
+%!   assert (info.funcCount, 1 + sum ([info.runs.funcCount]));
+%!   for k = 1:3
+%!     assert (info.runs(k).logDir, fullfile (canonicalize_file_name (dir),
+%!                                             sprintf ("run%d", k)));
+%!     assert (isfile (fullfile (info.runs(k).logDir, "BestIndOfGen.log")));
+%!   endfor
+%!   installed = pkg ("list", "parallel");
+%!   assert (info.parallel, ! isempty (installed));
+%!   ## Each restart is the search that its seed alone gives.
+%!   [x2, ~, single] = zorvex_minimize (shifted, [-3 0 -5 0.5], [3 9 5 0.5],
+%!                                      "IntCon", [2 3],
+%!                                      "PopulationSize", 10,
+%!                                      "Generations", 10, "Seed", 21,
+%!                                      "Display", "off", "LogDir", dir);
+%!   assert (single.history, info.runs(2).history);
+%!   assert (x2, info.runs(2).x);
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## A Plot file name saves the convergence plot as a PNG without a display.
+%! dir = scratch ();
+%! unwind_protect
+%!   file = fullfile (dir, "convergence.png");
+%!   setenv ("DISPLAY", "");
+%!   zorvex_minimize (@(x) sum (x.^2), [-1 -1], [1 1], "PopulationSize", 6,
+%!                    "Generations", 5, "Display", "off", "LogDir", dir,
+%!                    "Plot", file);
+%!   fid = fopen (file, "r");
+%!   signature = fread (fid, 8, "uint8")';
+%!   fclose (fid);
+%!   assert (signature, [137 80 78 71 13 10 26 10]);
+%! unwind_protect_cleanup
+%!   remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## `help zorvex` prints the module's help (every structure field) while a
+%! ## call of zorvex runs the MEX file beside it; `help zorvex_minimize`
+%! ## prints every option.
+%! assert (regexp (which ("zorvex"), '\.mex$', "once") > 0);
+%! text = evalc ("help zorvex");
+%! fields = {"inXsize", "inXopt", "inXval", "inXmin", "inXmax", "inXwei", ...
+%!           "inDsize", "inDwei", "BCOname", "BCOBmut", "BCOIdep", "BCORdep", ...
+%!           "inN_POP", "inN_GEN", "inP_MUT", "inP_CRO", "PTrace", "PnPlot", ...
+%!           "Objective", "Progress", "Seed", "Example"};
+%! for k = 1:numel (fields)
+%!   assert ({fields{k}, !isempty(strfind (text, fields{k}))}, {fields{k}, true});
+%! endfor
+%! text = evalc ("help zorvex_minimize");
+%! options = {"IntCon", "Fixed", "PopulationSize", "Generations", ...
+%!            "MutationRate", "CrossoverRate", "BlendCrossover", ...
+%!            "DesignValues", "DesignWeights", "Seed", "Display", "LogDir", ...
+%!            "Plot", "Restarts", "Parallel"};
+%! for k = 1:numel (options)
+%!   assert ({options{k}, !isempty(strfind (text, options{k}))}, {options{k}, true});
+%! endfor
+%! assert (! isempty (strfind (text, "Example")));
+
