@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 
 .PHONY: all deps configure build test demo benchmark benchmark-octave format \
-	clean
+	package clean
 
 all: build
 
@@ -35,6 +35,10 @@ benchmark-octave: build
 	mkdir -p $(BUILD)/bench-octave
 	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/benchmarks/octave'); bench_run"
+
+# The Octave package $(BUILD)/zorvex-VERSION.tar.gz, for pkg install.
+package:
+	bash scripts/make_package.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Builds the Octave package tarball OUTDIR/zorvex-VERSION.tar.gz (OUTDIR
+# defaults to build/), which `pkg install` compiles and installs:
+#   DESCRIPTION, INDEX, COPYING
+#   inst/  zorvex_minimize.m
+#   src/   the module's sources, its help text help/zorvex.m, and a Makefile
+#          that builds zorvex.mex with mkoctfile
+# Only files git knows of (tracked, or new and not ignored) are packed, so
+# nothing built in the working tree can slip in. Prints the tarball's path.
+# Usage: make_package.sh [OUTDIR]
+set -euo pipefail
+
+version=0.1.0
+root=$(cd "$(dirname "$0")/.." && pwd)
+outdir=${1:-$root/build}
+mkdir -p "$outdir"
+outdir=$(cd "$outdir" && pwd)
+
+name=zorvex-$version
+tarball=$outdir/$name.tar.gz
+license=/usr/share/common-licenses/GPL-3
+if [ ! -f "$license" ]; then
+  echo "make_package.sh: $license not found (Debian package base-files)" >&2
+  exit 1
+fi
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+pkgdir=$stage/$name
+mkdir -p "$pkgdir/inst" "$pkgdir/src"
+
+cd "$root"
+# Sources of the module only: host/ is the tests' substitute host.
+git ls-files -z --cached --others --exclude-standard -- \
+    'ga/*/*.cpp' 'ga/*/*.h' 'gateway/*.cpp' 'gateway/*.h' \
+    'evaluation/*.cpp' 'evaluation/*.h' 'mixed/*.cpp' 'mixed/*.h' |
+  while IFS= read -r -d '' file; do
+    # A tracked file deleted in the working tree is still listed.
+    if [ -f "$file" ]; then
+      mkdir -p "$pkgdir/src/$(dirname "$file")"
+      cp "$file" "$pkgdir/src/$file"
+    fi
+  done
+if [ ! -f "$pkgdir/src/gateway/mexFunction.cpp" ]; then
+  echo "make_package.sh: the module's sources were not found in $root" >&2
+  exit 1
+fi
+cp matlab/zorvex_minimize.m "$pkgdir/inst/"
+mkdir -p "$pkgdir/src/help"
+cp matlab/zorvex.m "$pkgdir/src/help/"
+cp "$license" "$pkgdir/COPYING"
+
+# The date of the last commit, so that the same tree gives the same package.
+date=$(git log -1 --format=%cs 2>/dev/null || true)
+date=${date:-$(date +%Y-%m-%d)}
+
+cat >"$pkgdir/DESCRIPTION" <<EOF
+Name: zorvex
+Version: $version
+Date: $date
+Author: The zorvex developers
+Maintainer: The zorvex developers
+Title: Genetic-algorithm search of mixed real and integer variables
+Description: A steady-state genetic algorithm, delivered as one MEX
+ function, that minimises a user function of real and integer design
+ variables, each fixed or searched between bounds. zorvex_minimize is a
+ front end that takes a function handle and the bounds.
+License: GPL-3.0-or-later
+Suggests: parallel
+EOF
+
+cat >"$pkgdir/INDEX" <<'EOF'
+zorvex >> Genetic-algorithm optimisation
+Optimisation
+ zorvex_minimize
+ zorvex
+EOF
+
+# The flags and sources of the CMake build's zorvex.mex; objects are built
+# one per source so that pkg's parallel make can use every core. pkg
+# installs zorvex.mex in the package's architecture folder, apart from the
+# .m files, but Octave shows a MEX file's help only from the .m file of the
+# same name beside it: the help text goes to inst/ARCH, whose content pkg
+# moves to that same folder (ARCH as pkg names it: host type and API
+# version).
+cat >"$pkgdir/src/Makefile" <<'EOF'
+MKOCTFILE ?= mkoctfile
+OCTAVE_CONFIG ?= octave-config
+ZORVEX_CXXFLAGS = -std=c++17 -O2 -g -Wall -Wextra -fPIC -fno-gnu-unique
+ZORVEX_INCLUDES = -Iga -Igateway -Ievaluation -Imixed
+
+SOURCES := $(sort $(wildcard gateway/*.cpp evaluation/*.cpp mixed/*.cpp \
+                             ga/*/*.cpp))
+OBJECTS := $(SOURCES:.cpp=.o)
+HEADERS := $(wildcard gateway/*.h evaluation/*.h mixed/*.h ga/*/*.h)
+ARCH := $(shell $(OCTAVE_CONFIG) -p CANONICAL_HOST_TYPE)-$(shell \
+          $(OCTAVE_CONFIG) -p API_VERSION)
+HELP := ../inst/$(ARCH)/zorvex.m
+
+.PHONY: all clean
+
+all: zorvex.mex $(HELP)
+
+$(HELP): help/zorvex.m
+	mkdir -p $(dir $@)
+	cp help/zorvex.m $@
+
+zorvex.mex: $(OBJECTS)
+	$(MKOCTFILE) --mex -o $@ $(OBJECTS)
+
+%.o: %.cpp $(HEADERS)
+	CXXFLAGS='$(ZORVEX_CXXFLAGS)' $(MKOCTFILE) --mex $(ZORVEX_INCLUDES) \
+	  -c $< -o $@
+
+clean:
+	rm -f zorvex.mex $(OBJECTS) $(HELP)
+EOF
+
+# Fixed order, owner and times: the same tree gives the same tarball.
+tar --sort=name --owner=0 --group=0 --numeric-owner \
+    --mtime="$date 00:00:00Z" -C "$stage" -cf - "$name" |
+  gzip -n >"$tarball.tmp"
+mv "$tarball.tmp" "$tarball"
+echo "$tarball"
