@@ -3,8 +3,8 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: all deps configure build test demo benchmark benchmark-octave format \
-	package clean
+.PHONY: all deps configure build test test-sanitize demo benchmark \
+	benchmark-octave format package clean
 
 all: build
 
@@ -17,8 +17,18 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The unit tests under AddressSanitizer and UBSan first (any report fails),
+# then every test of the normal build, Octave's included.
+test: test-sanitize build
 	cd $(BUILD) && ctest --output-on-failure
+
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DZORVEX_SANITIZE=ON \
+	  -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(BUILD)-sanitize -j $(JOBS) --target unit_tests
+	mkdir -p $(BUILD)-sanitize/run
+	cd $(BUILD)-sanitize/run && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  ../unit_tests --gtest_brief=1
 
 demo: build
 	mkdir -p $(BUILD)/demo

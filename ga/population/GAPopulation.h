@@ -21,9 +21,10 @@ class GAScalingScheme;
 class GASelectionScheme;
 
 // rawScores: the raw view, compared by objective score; scaledScores: the
-// scaled view, compared by fitness.
-enum GAScoreBasis { rawScores = 0, scaledScores = 1 };
-enum GAScoreOrder { lowerIsBetter = 0, higherIsBetter = 1 };
+// scaled view, compared by fitness. A fixed underlying type, so that an
+// unknown value handed in by a caller can be told apart and refused.
+enum GAScoreBasis : int { rawScores = 0, scaledScores = 1 };
+enum GAScoreOrder : int { lowerIsBetter = 0, higherIsBetter = 1 };
 
 class GAPopulation {
 public:
