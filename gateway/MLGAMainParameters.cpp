@@ -18,6 +18,16 @@ int countOf(double value) {
   return std::isnan(value) ? -1 : truncateToInt(value);
 }
 
+// A probability above 1 means "always"; passed on as it is, an infinite one
+// would make the mutation's draw loop without end.
+float probabilityOf(double value) {
+  return value > 1.0 ? 1.0f : static_cast<float>(value);
+}
+
+// Each member is a genome with its evaluation data: a population count
+// beyond this is a typo that would exhaust the memory of the user's session.
+constexpr int kLargestPopulation = 1000000;
+
 // printf of a null text is undefined; a parameter may have no name.
 const char *textOrNull(const char *text) { return text ? text : "(null)"; }
 
@@ -59,8 +69,11 @@ void printValue(const GAParameter &p) {
 void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
   int inN_POP = countOf(parameters.ReadDouble("inN_POP"));
   int inN_GEN = countOf(parameters.ReadDouble("inN_GEN"));
-  float inP_MUT = static_cast<float>(parameters.ReadDouble("inP_MUT"));
-  float inP_CRO = static_cast<float>(parameters.ReadDouble("inP_CRO"));
+  float inP_MUT = probabilityOf(parameters.ReadDouble("inP_MUT"));
+  float inP_CRO = probabilityOf(parameters.ReadDouble("inP_CRO"));
+  if (inN_POP > kLargestPopulation)
+    mexErrMsgTxt("zorvex: Parameters.inN_POP must be a population size of at "
+                 "most 1000000");
 
   mexPrintf("In MLGAMain::NewParam : Printing input parameters : "
             "Parametres->PrintArg()\n");

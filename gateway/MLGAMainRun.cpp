@@ -211,10 +211,14 @@ MLEvalData *evalDataOf(GAGenome &g) {
   return dynamic_cast<MLEvalData *>(g.evalData());
 }
 
+// Every member of the population holds evaluation data of more than inDsize
+// entries: beyond this, a typo would ask for gigabytes.
+constexpr double kMostDesignValues = 1000000.0;
+
 // Kept apart so that an absurd inDsize cannot make the driver's indices
 // into the evaluation data overflow.
 int checkedDvarSize(double inDsize) {
-  if (!(inDsize >= 0.0) || inDsize > static_cast<double>(INT_MAX - 16)) {
+  if (!(inDsize >= 0.0) || inDsize > kMostDesignValues) {
     char message[160];
     std::snprintf(message, sizeof message,
                   "zorvex: UserData.inDsize must be a number of "
@@ -224,6 +228,24 @@ int checkedDvarSize(double inDsize) {
     mexErrMsgTxt(message);
   }
   return truncateToInt(inDsize);
+}
+
+// Every design variable costs an entry in the objective's design vector and
+// a line in the logs at every report, so an absurd inXsize (a typo, an
+// infinity) must end the call rather than make the run allocate gigabytes or
+// loop for hours. A missing or negative count is no error: it gives a run
+// without variables.
+constexpr double kMostDesignVariables = 1000000.0;
+
+void checkDesignSize(double inXsize) {
+  if (!std::isnan(inXsize) && inXsize <= kMostDesignVariables)
+    return;
+  char message[160];
+  std::snprintf(message, sizeof message,
+                "zorvex: UserData.inXsize must be a number of design "
+                "variables, at most %.0f (read %g)",
+                kMostDesignVariables, inXsize);
+  mexErrMsgTxt(message);
 }
 
 // The plot period from PnPlot: P > 0 gives P, 0 gives 1 (with a warning),
@@ -556,6 +578,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   MLCallback progress("RAve", controlData, "Progress");
   const std::uint32_t seed = runSeed(controlData);
   const ObjectiveCallbackInUse objectiveInUse(objective);
+
+  checkDesignSize(userData.ReadDouble("inXsize"));
 
   const BlendCrossoverLogs blendLogs;
   GAAlleleSetArray<float> realSets;
