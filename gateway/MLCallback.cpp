@@ -22,8 +22,7 @@ MLCallback::MLCallback(const char *fixedName, const MLInterface &controlData,
   if (!value)
     return;
   if (!isCallable(value)) {
-    const std::string message = std::string("zorvex: ControlData.") +
-                                fieldName +
+    const std::string message = std::string("ControlData.") + fieldName +
                                 " must be a function handle or the name of a "
                                 "function";
     mexErrMsgTxt(message.c_str());

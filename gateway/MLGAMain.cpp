@@ -119,15 +119,16 @@ void MLGAMain::RunCalculate(std::unique_ptr<double[]> &P_SideFun,
                             int &SideFunNum, MLInterface &userData,
                             MLInterface &parameters, MLInterface &controlData) {
   // The module's own exceptions end the call as host errors once the run
-  // has released everything; the host's own errors pass through untouched.
+  // has released everything (the host names the module in front of the
+  // text); the host's own errors pass through untouched.
   std::string message;
   try {
     Calculate(P_SideFun, SideFunNum, userData, parameters, controlData);
     return;
   } catch (const NegativeGenomeIndex &e) {
-    message = std::string("zorvex: ") + e.what();
+    message = e.what();
   } catch (const std::bad_alloc &) {
-    message = "zorvex: out of memory during the run";
+    message = "out of memory during the run";
   }
   mexErrMsgTxt(message.c_str());
 }

@@ -72,7 +72,7 @@ void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
   float inP_MUT = probabilityOf(parameters.ReadDouble("inP_MUT"));
   float inP_CRO = probabilityOf(parameters.ReadDouble("inP_CRO"));
   if (inN_POP > kLargestPopulation)
-    mexErrMsgTxt("zorvex: Parameters.inN_POP must be a population size of at "
+    mexErrMsgTxt("Parameters.inN_POP must be a population size of at "
                  "most 1000000");
 
   mexPrintf("In MLGAMain::NewParam : Printing input parameters : "

@@ -200,7 +200,7 @@ std::uint32_t runSeed(const MLInterface &controlData) {
     return 0;
   const double seed = isRealNumericScalar(value) ? mxGetScalar(value) : 0.0;
   if (!(seed >= 1.0 && seed <= kLargestSeed) || seed != std::floor(seed)) {
-    mexErrMsgTxt("zorvex: ControlData.Seed must be a whole number from 1 to "
+    mexErrMsgTxt("ControlData.Seed must be a whole number from 1 to "
                  "2147483646");
     return 0;
   }
@@ -221,7 +221,7 @@ int checkedDvarSize(double inDsize) {
   if (!(inDsize >= 0.0) || inDsize > kMostDesignValues) {
     char message[160];
     std::snprintf(message, sizeof message,
-                  "zorvex: UserData.inDsize must be a number of "
+                  "UserData.inDsize must be a number of "
                   "design-dependent "
                   "values, 0 or more (read %g)",
                   inDsize);
@@ -242,7 +242,7 @@ void checkDesignSize(double inXsize) {
     return;
   char message[160];
   std::snprintf(message, sizeof message,
-                "zorvex: UserData.inXsize must be a number of design "
+                "UserData.inXsize must be a number of design "
                 "variables, at most %.0f (read %g)",
                 kMostDesignVariables, inXsize);
   mexErrMsgTxt(message);

@@ -262,13 +262,13 @@ TEST_F(GatewayCallbacksTest, AGivenProgressAnswerIsCheckedAsTheFixedOnes) {
 }
 
 TEST_F(GatewayCallbacksTest, BadFieldsEndTheCallBeforeTheRun) {
-  const std::string objectiveMessage = "zorvex: ControlData.Objective must be "
+  const std::string objectiveMessage = "ControlData.Objective must be "
                                        "a function handle or the name of a "
                                        "function";
-  const std::string progressMessage = "zorvex: ControlData.Progress must be "
+  const std::string progressMessage = "ControlData.Progress must be "
                                       "a function handle or the name of a "
                                       "function";
-  const std::string seedMessage = "zorvex: ControlData.Seed must be a whole "
+  const std::string seedMessage = "ControlData.Seed must be a whole "
                                   "number from 1 to 2147483646";
   struct Case {
     const char *field;
