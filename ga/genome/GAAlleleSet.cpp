@@ -4,11 +4,14 @@
 #include "core/GARandom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -31,6 +34,21 @@ int typeOfWord(const std::string &word) {
   if (word == "DISCRETIZED")
     return GAAllele::DISCRETIZED;
   return 0;
+}
+
+// Whether value lies within the range of T.
+template <class T> bool fitsIn(double value) {
+  return value >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+         value <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
+// A range draw in double, for ranges whose width or count of steps would
+// overflow T; integer alleles keep whole steps.
+template <class T> T wideDraw(double u, T lower, T upper, double step) {
+  double steps = u * ((static_cast<double>(upper) - lower) / step);
+  if (std::is_integral<T>::value)
+    steps = std::trunc(steps);
+  return static_cast<T>(lower + step * steps);
 }
 
 int readBoundType(std::istream &is) {
@@ -128,10 +146,18 @@ template <class T> T GAAlleleSet<T>::allele() const {
   }
   case GAAllele::DISCRETIZED: {
     const T step = core_->value(2);
+    // A zero step never leaves the lower limit (and would divide by zero).
+    if (step == T(0))
+      return lower();
+    const double wide = static_cast<double>(upper()) - lower();
+    if (!fitsIn<T>(wide) || !fitsIn<T>(wide / step))
+      return wideDraw(u, lower(), upper(), static_cast<double>(step));
     const auto steps = static_cast<T>((upper() - lower()) / step);
     return lower() + step * static_cast<T>(u * steps);
   }
   default: {
+    if (!fitsIn<T>(static_cast<double>(upper()) - lower()))
+      return wideDraw(u, lower(), upper(), 1.0);
     const auto width = static_cast<T>(upper() - lower());
     return lower() + static_cast<T>(u * width);
   }
@@ -299,3 +325,4 @@ int GAAlleleSet<T>::readRange(std::istream &is, int type, unsigned slots) {
 }
 
 template class GAAlleleSet<float>;
+template class GAAlleleSet<int>;

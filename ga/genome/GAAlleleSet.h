@@ -75,5 +75,8 @@ private:
 };
 
 extern template class GAAlleleSet<float>;
+// Runs use float genes only; int is built so that the reader is also
+// exercised on integer text.
+extern template class GAAlleleSet<int>;
 
 #endif

@@ -83,3 +83,4 @@ template <class T> void GAAlleleSetCore<T>::replaceStorage(unsigned capacity) {
 }
 
 template class GAAlleleSetCore<float>;
+template class GAAlleleSetCore<int>;

@@ -61,5 +61,8 @@ private:
 };
 
 extern template class GAAlleleSetCore<float>;
+// Runs use float genes only; int is built so that the reader is also
+// exercised on integer text.
+extern template class GAAlleleSetCore<int>;
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -214,6 +215,50 @@ TEST_F(AlleleTest, RandomAlleleReplaysTheDrawsOfEachType) {
   // Exactly one draw per allele.
   const double next = randomUnit();
   EXPECT_EQ(next, replayUnits(11, 4 * kDraws + 1).back());
+}
+
+// Sets read from text may hold a zero step or limits so far apart that
+// their width overflows the gene type; their draws must still be genes of
+// the set, one draw each.
+TEST_F(AlleleTest, DegenerateRangesDrawInsideTheSet) {
+  const float big = 3.0e38f;
+  Set zeroStep(5.0f, 1.0f, 0.0f, INCL, INCL, 1.0f);
+  Set equalZeroStep(2.0f, 2.0f, 0.0f, INCL, INCL, 1.0f);
+  Set wideBounded(-big, big, INCL, INCL, 1.0f);
+  Set wideDiscretized(-big, big, 1.0e37f, INCL, INCL, 1.0f);
+  Set manySteps(0.0f, 1.0e30f, 1.0e-30f, INCL, INCL, 1.0f);
+  const std::vector<double> u = replayUnits(5, 5);
+  EXPECT_EQ(zeroStep.allele(), 5.0f);
+  EXPECT_EQ(equalZeroStep.allele(), 2.0f);
+  EXPECT_EQ(wideBounded.allele(),
+            static_cast<float>(-static_cast<double>(big) + u[2] * 2.0 * big));
+  const float d = wideDiscretized.allele();
+  EXPECT_TRUE(std::isfinite(d));
+  EXPECT_GE(d, -big);
+  EXPECT_LE(d, big);
+  EXPECT_EQ(manySteps.allele(), static_cast<float>(u[4] * 1.0e30));
+  // Exactly one draw per allele.
+  const double next = randomUnit();
+  EXPECT_EQ(next, replayUnits(5, 6).back());
+}
+
+TEST_F(AlleleTest, IntegerSetsDrawWholeStepsWithoutOverflow) {
+  using IntSet = GAAlleleSet<int>;
+  const int most = std::numeric_limits<int>::max();
+  const int least = std::numeric_limits<int>::min();
+  IntSet zeroStep(5, 1, 0, INCL, INCL, 1.0f);
+  IntSet wideBounded(least, most, INCL, INCL, 1.0f);
+  IntSet wideDiscretized(least, most, 2, INCL, INCL, 1.0f);
+  IntSet discretized(1, 9, 2, INCL, INCL, 1.0f);
+  const std::vector<double> u = replayUnits(8, 4);
+  EXPECT_EQ(zeroStep.allele(), 5);
+  const double width = static_cast<double>(most) - least;
+  EXPECT_EQ(wideBounded.allele(),
+            static_cast<int>(least + std::trunc(u[1] * width)));
+  const int d = wideDiscretized.allele();
+  EXPECT_EQ((static_cast<long long>(d) - least) % 2, 0);
+  EXPECT_EQ(d, static_cast<int>(least + 2.0 * std::trunc(u[2] * width / 2.0)));
+  EXPECT_EQ(discretized.allele(), 1 + 2 * static_cast<int>(u[3] * 4));
 }
 
 TEST_F(AlleleTest, EmptyOrCorelessSetsAnswerZero) {
