@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: all deps configure build test test-sanitize demo benchmark \
+.PHONY: all deps configure build test test-sanitize test-memcheck demo benchmark \
 	benchmark-octave format package clean
 
 all: build
@@ -18,9 +18,17 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The unit tests under AddressSanitizer and UBSan first (any report fails),
-# then every test of the normal build, Octave's included.
+# then every test of the normal build, Octave's included, then whole runs of
+# the real module with Octave under valgrind.
 test: test-sanitize build
 	cd $(BUILD) && ctest --output-on-failure
+	$(MAKE) --no-print-directory test-memcheck
+
+# Octave test files whose runs valgrind watches: any invalid access, use of
+# uninitialised memory, bad free or definite leak in the module's code fails.
+MEMCHECK_TESTS ?= test_run test_callbacks test_bad_input
+test-memcheck: build
+	bash tests/memcheck/memcheck.sh octave-cli $(BUILD) $(MEMCHECK_TESTS)
 
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-sanitize -DZORVEX_SANITIZE=ON \

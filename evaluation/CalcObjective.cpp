@@ -51,7 +51,12 @@ public:
 };
 
 bool isRowOfDoubles(const mxArray *a) {
-  return a && mxIsDouble(a) && !mxIsSparse(a) && mxGetM(a) == 1;
+  if (!a || !mxIsDouble(a) || mxIsSparse(a))
+    return false;
+  // The data before the sizes: Octave converts a complex answer when its
+  // data is first asked for, and would leak sizes asked for before that.
+  mxGetPr(a);
+  return mxGetM(a) == 1;
 }
 
 // What an evaluation takes from UserData.

@@ -8,7 +8,9 @@ bool isFunctionName(const mxArray *value) {
 }
 
 bool isCallable(const mxArray *value) {
-  return mxIsClass(value, "function_handle") || isFunctionName(value);
+  // By class ID: Octave's mxIsClass keeps a copy of the class name that it
+  // may never free.
+  return mxGetClassID(value) == mxFUNCTION_CLASS || isFunctionName(value);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/GAParameter.h"
 #include "core/GAParameterList.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -68,12 +69,18 @@ void printValue(const GAParameter &p) {
 
 void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
   int inN_POP = countOf(parameters.ReadDouble("inN_POP"));
-  int inN_GEN = countOf(parameters.ReadDouble("inN_GEN"));
+  const double generations = parameters.ReadDouble("inN_GEN");
+  int inN_GEN = countOf(generations);
   float inP_MUT = probabilityOf(parameters.ReadDouble("inP_MUT"));
   float inP_CRO = probabilityOf(parameters.ReadDouble("inP_CRO"));
   if (inN_POP > kLargestPopulation)
     mexErrMsgTxt("Parameters.inN_POP must be a population size of at "
                  "most 1000000");
+  // Beyond the engine's count of generations (an infinity, say) the run
+  // could only end by an interrupt.
+  if (generations > static_cast<double>(INT_MAX))
+    mexErrMsgTxt("Parameters.inN_GEN must be a number of generations of at "
+                 "most 2147483647");
 
   mexPrintf("In MLGAMain::NewParam : Printing input parameters : "
             "Parametres->PrintArg()\n");

@@ -342,6 +342,35 @@ void graftEvaluationData(GAGenome &mg) {
   }
 }
 
+// Counts in settings.txt beyond this are typos: each is a number of genomes
+// or of recorded scores that the engine allocates as soon as it is set.
+constexpr int kLargestSettingsCount = 1000000;
+
+// Checked before anything is applied, so that an absurd count ends the call
+// before the engine allocates for it. Probabilities above 1 mean "always",
+// as they do in Parameters: applied as they are, a huge mutation probability
+// would make each mutation loop for ages.
+void checkSettings(GAParameterList &settings) {
+  for (const char *name :
+       {"population_size", "number_of_best", "generations_to_convergence"}) {
+    int value = 0;
+    if (settings.get(name, &value) != 0 || value <= kLargestSettingsCount)
+      continue;
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "settings.txt: %s must be at most %d (read %d)", name,
+                  kLargestSettingsCount, value);
+    mexErrMsgTxt(message);
+  }
+  for (const char *name : {"mutation_probability", "crossover_probability"}) {
+    float value = 0.0f;
+    if (settings.get(name, &value) != 0 || !(value > 1.0f))
+      continue;
+    value = 1.0f;
+    settings.set(name, &value);
+  }
+}
+
 // The engine defaults, then settings.txt, then the Parameters structure.
 // Returns the plot period.
 int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
@@ -351,7 +380,10 @@ int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
     mexPrintf(" *==> Parameter List\n");
   if (traceAbove(1))
     main.PrintParList(GAParameterList(hga.parameters()));
-  hga.parameters("settings.txt", 0);
+  GAParameterList settings(hga.parameters());
+  settings.read("settings.txt", 0);
+  checkSettings(settings);
+  hga.parameters(settings);
   if (traceAbove(1))
     main.PrintParList(GAParameterList(hga.parameters()));
 

@@ -25,6 +25,15 @@ int columnsOf(const mxArray *value) { return static_cast<int>(mxGetN(value)); }
 
 const char *textOrNull(const char *text) { return text ? text : "(null)"; }
 
+// Octave hands a structure argument over as a wrapper that caches its
+// dimensions once asked, and drops that cache without freeing it when the
+// first field access converts the wrapper. Touching a field name first lets
+// the dimensions be read after the conversion, so that no call leaks.
+void convertBeforeDimensions(const mxArray *s) {
+  if (mxGetNumberOfFields(s) > 0)
+    mxGetFieldNameByNumber(s, 0);
+}
+
 std::vector<char> readText(const mxArray *value) {
   std::vector<char> text(mxGetM(value) * mxGetN(value) + 1, '\0');
   mxGetString(value, text.data(), static_cast<mwSize>(text.size()));
@@ -46,17 +55,21 @@ mxArray *copyField(const mxArray *value) {
   if (!value)
     return nullptr;
   if (mxIsDouble(value)) {
-    mexPrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(value),
-              rowsOf(value));
     // Complex, sparse and N-d doubles are duplicated whole: a rows x columns
-    // real copy would drop their imaginary parts, sparsity or shape.
-    return isPlainMatrix(value) ? copyPlainMatrix(value)
-                                : mxDuplicateArray(value);
+    // real copy would drop their imaginary parts, sparsity or shape. Their
+    // sizes are read from the duplicate (see convertBeforeDimensions).
+    mxArray *copy =
+        isPlainMatrix(value) ? copyPlainMatrix(value) : mxDuplicateArray(value);
+    mexPrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(copy),
+              rowsOf(copy));
+    return copy;
   }
   if (mxIsChar(value)) {
-    mexPrintf("setArg c'est une string : %s:\n", readText(value).data());
-    // A duplicate keeps every row and character of the text.
-    return mxDuplicateArray(value);
+    // A duplicate keeps every row and character of the text; reading the
+    // text from it (not from Octave's wrapper, see above) leaks nothing.
+    mxArray *copy = mxDuplicateArray(value);
+    mexPrintf("setArg c'est une string : %s:\n", readText(copy).data());
+    return copy;
   }
   // Logical, integer, cell, nested structure...: listed as a text, which
   // reads as empty for them, but copied as they are, so that Genome never
@@ -86,6 +99,7 @@ void MLInterface::setArg(const mxArray *structure, bool clone) {
 }
 
 void MLInterface::copySource() {
+  convertBeforeDimensions(source_);
   const mwSize ndim = mxGetNumberOfDimensions(source_);
   const mwSize *dims = mxGetDimensions(source_);
   const int nfields = mxGetNumberOfFields(source_);
@@ -126,6 +140,7 @@ void MLInterface::PrintArg() {
     return;
   }
   const int nfields = mxGetNumberOfFields(s);
+  convertBeforeDimensions(s);
   mexPrintf("# of dimensions = %i\n",
             static_cast<int>(mxGetNumberOfDimensions(s)));
   mexPrintf("# of fields = %i\n", nfields);
@@ -134,7 +149,7 @@ void MLInterface::PrintArg() {
     const std::string name = mxGetFieldNameByNumber(s, k);
     const mxArray *value = field(name.c_str());
     // A callback given by handle has no text to show.
-    if (value && mxIsClass(value, "function_handle")) {
+    if (value && mxGetClassID(value) == mxFUNCTION_CLASS) {
       mexPrintf("%s", name.c_str());
       mexPrintf(" =");
       mexPrintf(" %s", "<function handle>");
@@ -201,9 +216,11 @@ double *MLInterface::ReadArray(const char *name, int &rows, int &columns) {
     mexPrintf("Argument %s is not a double\n", name);
     return nullptr;
   }
+  // The data first: asking Octave's wrapper for the sizes before its
+  // conversion would leak them (see convertBeforeDimensions).
+  double *data = mxGetPr(value);
   rows = rowsOf(value);
   columns = columnsOf(value);
-  double *data = mxGetPr(value);
   if (MLIO::PrintTrace() > 2) {
     mexPrintf("//////////////// ");
     mexPrintf(" Argument %s is a array ", name);

@@ -3,13 +3,15 @@
 # a C++17 compiler, CMake, GoogleTest, Google Benchmark and GNU Octave with
 # its development files (mkoctfile), its parallel package (parallel restarts
 # of zorvex_minimize), and gnuplot with a font Octave can
-# measure text with, for the demo's headless convergence plot. As root it
+# measure text with, for the demo's headless convergence plot, and valgrind
+# for the memory check of whole runs. As root it
 # installs the missing packages with apt-get; otherwise it prints the command
 # to run.
 set -euo pipefail
 
 packages=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev
-          octave octave-dev octave-parallel gnuplot-nox fonts-freefont-otf)
+          octave octave-dev octave-parallel gnuplot-nox fonts-freefont-otf
+          valgrind)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -154,6 +154,9 @@
 %!   'p', 'inN_POP', 'x', ''
 %!   'p', 'inN_GEN', NaN, ''
 %!   'p', 'inN_GEN', 0, ''
+%!   'p', 'inN_GEN', -Inf, ''
+%!   'p', 'inN_GEN', Inf, 'Parameters.inN_GEN must be'
+%!   'p', 'inN_GEN', 1e300, 'Parameters.inN_GEN must be'
 %!   'p', 'inP_MUT', NaN, ''
 %!   'p', 'inP_MUT', Inf, ''
 %!   'p', 'inP_MUT', 1e300, ''
@@ -250,6 +253,51 @@
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   clear -global ZORVEX_TEST;
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (dir, 's');
+%! end_unwind_protect
+
+%!test
+%! ## Absurd values in settings.txt: a count the engine would allocate for
+%! ## ends the call before anything is built; a probability above 1 means
+%! ## "always", as in Parameters (a huge mutation probability used to make
+%! ## each mutation loop for ages).
+%! tbl = {
+%!   'popsize 3000000', 'settings.txt: population_size must be at most 1000000 (read 3000000)'
+%!   'popsize 2147483647', 'settings.txt: population_size must be at most'
+%!   'nbest 2000000000', 'settings.txt: number_of_best must be at most'
+%!   'nconv 2000000000', 'settings.txt: generations_to_convergence must be at most'
+%!   'pmut 1e30', ''
+%!   'pmut 3.4e38 pcross 3.4e38', ''
+%!   'sfreq 2000000000 ffreq 2000000000', ''
+%!   'ngen -7 popsize -3', ''
+%! };
+%! here = pwd ();
+%! dir = tempname ();
+%! mkdir (dir);
+%! unwind_protect
+%!   cd (dir);
+%!   for k = 1:rows (tbl)
+%!     fid = fopen ('settings.txt', 'w');
+%!     fputs (fid, [strrep(tbl{k, 1}, ' ', "\n") "\n"]);
+%!     fclose (fid);
+%!     [u, p, c] = inputs ();
+%!     c.Objective = @bowl;
+%!     p.inP_MUT = -1;
+%!     p.inP_CRO = -1;
+%!     [g, r, f, msg] = attempt (u, p, c);
+%!     if (isempty (tbl{k, 2}))
+%!       assert (msg, '', tbl{k, 1});
+%!       assert (f, numel (r), tbl{k, 1});
+%!     else
+%!       assert (! isempty (strfind (msg, tbl{k, 2})), ...
+%!               sprintf ('%s: got "%s"', tbl{k, 1}, msg));
+%!     endif
+%!     delete ('settings.txt');
+%!     check_next_call_works ();
+%!   endfor
+%! unwind_protect_cleanup
+%!   cd (here);
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (dir, 's');
 %! end_unwind_protect
