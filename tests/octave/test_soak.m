@@ -24,6 +24,17 @@
 %!  c = struct ('PTrace', 0, 'PnPlot', 1, 'Objective', @bowl, 'Seed', 11);
 %!endfunction
 
+%!function n = clones_left ()
+%!  ## At trace level 2 a run reports how many evaluation-data objects are
+%!  ## alive once its prototype has its own.
+%!  [u, p, c] = inputs ();
+%!  c.PTrace = 2;
+%!  out = evalc ('[g, r, f] = zorvex (u, p, c);');
+%!  out(out > 127) = '?';
+%!  n = str2double (regexp (out, 'Nb of clones left \(Expected 2 !\) = (\d+)', ...
+%!                          'tokens', 'once'){1});
+%!endfunction
+
 %!function failed = one_call (k)
 %!  ## Every fifth call goes wrong in its own way; the others run.
 %!  [u, p, c] = inputs ();
@@ -64,10 +75,13 @@
 %!     failures += one_call (k);
 %!   endfor
 %!   before = resident_kb ();
+%!   objects = clones_left ();
 %!   for k = 101:999
 %!     failures += one_call (k);
 %!   endfor
 %!   after = resident_kb ();
+%!   ## Runs and errors alike leave no evaluation data behind.
+%!   assert (clones_left (), objects);
 %!   ## Five of every 25 calls end in an error.
 %!   assert (failures, 5 * 999 / 25, 1);
 %!   printf ('soak: VmRSS %d kB after 100 calls, %d kB after 999 (%+d kB)\n', ...
