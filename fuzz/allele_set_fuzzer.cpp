@@ -7,6 +7,7 @@
 // the set as it was, a shared core stays shared, a set read without failure is
 // consistent and draws its random alleles inside itself, and what it writes
 // reads back as the same text.
+#include "FuzzSupport.h"
 #include "core/GAError.h"
 #include "core/GARandom.h"
 #include "genome/GAAlleleSet.h"
@@ -25,14 +26,11 @@
 
 namespace {
 
+using fuzz::require;
+
 constexpr int INCL = GAAllele::INCLUSIVE;
 constexpr int EXCL = GAAllele::EXCLUSIVE;
 constexpr unsigned kDraws = 8;
-
-void require(bool condition) {
-  if (!condition)
-    __builtin_trap();
-}
 
 // What a set describes: everything the reader may change.
 template <class T> struct Description {
@@ -219,9 +217,7 @@ template <class T> void fuzzRead(unsigned choice, const std::string &text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  // Reports are composed in full but written nowhere.
-  static std::ostream discard(nullptr);
-  errorReportStream(discard);
+  fuzz::discardReports();
   if (size == 0)
     return 0;
 

@@ -12,7 +12,8 @@
 #include "genome/GA1DArrayGenome.h"
 #include "genome/GAAlleleSetArray.h"
 
-#include "MixedGenome.h"
+#include "FuzzSupport.h"
+#include "GenomeTemplates.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,43 +25,13 @@
 
 namespace {
 
+using fuzz::boundedSets;
+using fuzz::discreteSets;
+using fuzz::mixedTemplate;
+using fuzz::require;
+
 using ArrayGenome = GA1DArrayGenome<float>;
 using AlleleGenome = GA1DArrayAlleleGenome<float>;
-using Sets = GAAlleleSetArray<float>;
-constexpr int INCL = GAAllele::INCLUSIVE;
-
-void require(bool condition) {
-  if (!condition)
-    __builtin_trap();
-}
-
-Sets boundedSets(unsigned n) {
-  Sets sets;
-  for (unsigned i = 0; i < n; ++i)
-    sets.add(-10.0f, 10.0f, INCL, INCL, 1.0f);
-  return sets;
-}
-
-Sets discreteSets(unsigned n) {
-  Sets sets;
-  for (unsigned i = 0; i < n; ++i)
-    sets.add(0.0f, 9.0f, 1.0f, INCL, INCL, 1.0f);
-  return sets;
-}
-
-// Mixed genomes of 0 to 2 real and 0 to 2 integer genes, built once: the
-// mixed genome's constructor prints.
-const MixedGenome &mixedTemplate(unsigned shape) {
-  static const std::vector<std::unique_ptr<MixedGenome>> templates = [] {
-    std::vector<std::unique_ptr<MixedGenome>> all;
-    for (unsigned real = 0; real < 3; ++real)
-      for (unsigned integer = 0; integer < 3; ++integer)
-        all.push_back(std::make_unique<MixedGenome>(boundedSets(real),
-                                                    discreteSets(integer)));
-    return all;
-  }();
-  return *templates[shape % templates.size()];
-}
 
 std::string textOf(const GAGenome &genome) {
   std::ostringstream out;
@@ -141,9 +112,7 @@ void fuzzMixed(const MixedGenome &templ, const std::string &text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  // Reports are composed in full but written nowhere.
-  static std::ostream discard(nullptr);
-  errorReportStream(discard);
+  fuzz::discardReports();
   if (size == 0)
     return 0;
 

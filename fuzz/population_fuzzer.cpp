@@ -10,7 +10,8 @@
 #include "genome/GAAlleleSetArray.h"
 #include "population/GAPopulation.h"
 
-#include "MixedGenome.h"
+#include "FuzzSupport.h"
+#include "GenomeTemplates.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,31 +24,14 @@
 
 namespace {
 
+using fuzz::boundedSets;
+using fuzz::discreteSets;
+using fuzz::mixedTemplate;
+using fuzz::require;
+
 using AlleleGenome = GA1DArrayAlleleGenome<float>;
-using Sets = GAAlleleSetArray<float>;
-constexpr int INCL = GAAllele::INCLUSIVE;
 
-void require(bool condition) {
-  if (!condition)
-    __builtin_trap();
-}
-
-Sets boundedSets(unsigned n) {
-  Sets sets;
-  for (unsigned i = 0; i < n; ++i)
-    sets.add(-10.0f, 10.0f, INCL, INCL, 1.0f);
-  return sets;
-}
-
-Sets discreteSets(unsigned n) {
-  Sets sets;
-  for (unsigned i = 0; i < n; ++i)
-    sets.add(0.0f, 9.0f, 1.0f, INCL, INCL, 1.0f);
-  return sets;
-}
-
-// Templates of 0 to 3 genes, and mixed genomes of 0 to 2 real and 0 to 2
-// integer genes, built once: the mixed genome's constructor prints.
+// Array templates of 0 to 3 genes, built once.
 const AlleleGenome &arrayTemplate(unsigned genes) {
   static const std::vector<std::unique_ptr<AlleleGenome>> templates = [] {
     std::vector<std::unique_ptr<AlleleGenome>> all;
@@ -56,18 +40,6 @@ const AlleleGenome &arrayTemplate(unsigned genes) {
     return all;
   }();
   return *templates[genes % templates.size()];
-}
-
-const MixedGenome &mixedTemplate(unsigned shape) {
-  static const std::vector<std::unique_ptr<MixedGenome>> templates = [] {
-    std::vector<std::unique_ptr<MixedGenome>> all;
-    for (unsigned real = 0; real < 3; ++real)
-      for (unsigned integer = 0; integer < 3; ++integer)
-        all.push_back(std::make_unique<MixedGenome>(boundedSets(real),
-                                                    discreteSets(integer)));
-    return all;
-  }();
-  return *templates[shape % templates.size()];
 }
 
 void requireConsistentViews(const GAPopulation &pop) {
@@ -103,9 +75,7 @@ std::string textOf(const GAPopulation &pop) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  // Reports are composed in full but written nowhere.
-  static std::ostream discard(nullptr);
-  errorReportStream(discard);
+  fuzz::discardReports();
   if (size == 0)
     return 0;
 

@@ -3,6 +3,7 @@
 // split at NUL bytes, are an argument vector. Besides the sanitizers, the
 // target checks what must hold for any input: reading and parsing never add
 // or drop parameters, and parsing only rearranges the argument vector.
+#include "FuzzSupport.h"
 #include "core/GAError.h"
 #include "core/GAParameterList.h"
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using fuzz::require;
 
 int gTarget = 0;
 
@@ -35,11 +38,6 @@ GAParameterList listOfEveryType() {
   list.add("weight", "w", GAParameterType::Double, &weight);
   list.add("user_data", "ud", GAParameterType::Pointer, &gTarget);
   return list;
-}
-
-void require(bool condition) {
-  if (!condition)
-    __builtin_trap();
 }
 
 std::vector<std::string> sortedNames(const GAParameterList &list) {
@@ -122,9 +120,7 @@ void parseArguments(GAParameterList &list, std::vector<std::string> args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  // Reports are composed in full but written nowhere.
-  static std::ostream discard(nullptr);
-  errorReportStream(discard);
+  fuzz::discardReports();
 
   const std::string input(reinterpret_cast<const char *>(data), size);
   const std::size_t split = input.find("\x01\x01");

@@ -125,6 +125,8 @@
 %!   'u', 'inXmin', [-Inf -2], ''
 %!   'u', 'inXmax', [1 Inf], ''
 %!   'u', 'inXmin', 'ab', ''
+%!   'u', 'inXmin', [2 3], ''
+%!   'u', 'inXmax', [-2 -3], ''
 %!   'u', 'inXmin', sparse([-1 -2]), ''
 %!   'u', 'inXwei', [NaN Inf], ''
 %!   'u', 'inXwei', [-1 -1], ''
