@@ -1,6 +1,7 @@
 #include "CalcObjective.h"
 
 #include "DesignValues.h"
+#include "FieldEntry.h"
 #include "MLCallback.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
@@ -22,14 +23,6 @@ MLCallback *objectiveCallback = nullptr;
 std::vector<double> &workingVector() {
   static std::vector<double> x;
   return x;
-}
-
-// values[i] of a field with count entries, 0.0 past its end: a UserData whose
-// vectors are shorter than inXsize must not make the module read beyond them.
-double entry(const double *values, int count, int i) {
-  if (!values || i < 0 || i >= count)
-    return 0.0;
-  return values[i];
 }
 
 // Releases the arrays of one "ROFm" call on every path, errors included.
@@ -161,15 +154,15 @@ float CalcObjective(GAGenome &genome) {
   if (MLIO::PrintTrace() > 0)
     mexPrintf("\nStart CalcObjective(GAGenome& g) : Call objective function "
               ": size=%li, val=%lf, opt=%lf\n",
-              static_cast<long>(N), entry(inXval, valCount, 1),
-              entry(inXopt, optCount, 1));
+              static_cast<long>(N), fieldEntry(inXval, valCount, 1),
+              fieldEntry(inXopt, optCount, 1));
 
   std::vector<double> &x = workingVector();
   if (N > 0 && x.size() < static_cast<std::size_t>(N)) {
     const std::size_t first = x.size();
     x.resize(static_cast<std::size_t>(N));
     for (std::size_t k = first; k < x.size(); ++k)
-      x[k] = entry(inXval, valCount, static_cast<int>(k));
+      x[k] = fieldEntry(inXval, valCount, static_cast<int>(k));
   }
   if (MLIO::PrintTrace() > 1)
     mexPrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
@@ -177,16 +170,16 @@ float CalcObjective(GAGenome &genome) {
   int j = 0;
   int i = 0;
   for (int k = 0; k < N; ++k) {
-    const double option = entry(inXopt, optCount, k);
+    const double option = fieldEntry(inXopt, optCount, k);
     const auto slot = static_cast<std::size_t>(k);
     switch (truncateToInt(10.0 * option)) {
     case 0:
-      x[slot] = entry(inXval, valCount, k);
+      x[slot] = fieldEntry(inXval, valCount, k);
       if (MLIO::PrintTrace() > 1)
         mexPrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k, x[slot]);
       break;
     case 1:
-      x[slot] = entry(inXval, valCount, k);
+      x[slot] = fieldEntry(inXval, valCount, k);
       if (MLIO::PrintTrace() > 1)
         mexPrintf("3=* write in x[%2d] real from inXval() = %lf\n", k, x[slot]);
       break;
@@ -225,7 +218,7 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
   if (MLIO::PrintTrace() > 1)
     mexPrintf("\n\n simul_OF_ : Call of OFm : CurrentGenome[1] = %f - size "
               "genome = %d\n",
-              entry(x, N, 1), N);
+              fieldEntry(x, N, 1), N);
 
   CallArrays call;
   call.inputs[0] = mxCreateString("Genome from simul_OF_ !");

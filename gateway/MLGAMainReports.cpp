@@ -1,6 +1,7 @@
 #include "MLGAMain.h"
 
 #include "DesignValues.h"
+#include "FieldEntry.h"
 #include "MLEvalData.h"
 #include "MixedGenome.h"
 #include "TruncateToInt.h"
@@ -24,14 +25,6 @@ using Part = GA1DArrayAlleleGenome<float>;
 std::vector<double> &bestGenomeVector() {
   static std::vector<double> x;
   return x;
-}
-
-// values[i] of a field with count entries, 0.0 past its end: a UserData whose
-// vectors are shorter than inXsize must not make the report read beyond them.
-double entry(const double *values, int count, int i) {
-  if (!values || i < 0 || i >= count)
-    return 0.0;
-  return values[i];
 }
 
 // The number of indices 0, 1, ... below size, compared as doubles.
@@ -112,12 +105,12 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
   int j = 0;
   int k = 0;
   for (int i = 0; i < count; ++i) {
-    const double option = entry(inXopt, optCount, i);
+    const double option = fieldEntry(inXopt, optCount, i);
     double &value = x[static_cast<std::size_t>(i)];
     switch (truncateToInt(10.0 * option)) {
     case 0:
     case 1:
-      value = entry(inXval, valCount, i);
+      value = fieldEntry(inXval, valCount, i);
       break;
     case 9:
       value = realDesignValue(mixed, j++);
