@@ -229,8 +229,7 @@
 %! ## the log; a settings.txt that is a folder, binary or enormous is read
 %! ## without harm.
 %! here = pwd ();
-%! dir = tempname ();
-%! mkdir (dir);
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   cd (dir);
 %!   mkdir ('BestIndOfGen.log');
@@ -255,8 +254,7 @@
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   clear -global ZORVEX_TEST;
-%!   confirm_recursive_rmdir (false, 'local');
-%!   rmdir (dir, 's');
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test
@@ -275,8 +273,7 @@
 %!   'ngen -7 popsize -3', ''
 %! };
 %! here = pwd ();
-%! dir = tempname ();
-%! mkdir (dir);
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   cd (dir);
 %!   for k = 1:rows (tbl)
@@ -300,6 +297,5 @@
 %!   endfor
 %! unwind_protect_cleanup
 %!   cd (here);
-%!   confirm_recursive_rmdir (false, 'local');
-%!   rmdir (dir, 's');
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect

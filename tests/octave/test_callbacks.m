@@ -41,28 +41,13 @@
 %!  out = evalc ('[g, r, f] = zorvex (u, p, c);');
 %!endfunction
 
-%!function msg = run_error (u, p, c)
-%!  msg = '';
-%!  try
-%!    evalc ('[g, r, f] = zorvex (u, p, c);');
-%!  catch err
-%!    msg = err.message;
-%!  end_try_catch
-%!endfunction
-
-%!function text = file_text (name)
-%!  fid = fopen (name, 'r');
-%!  text = fread (fid, Inf, 'char=>char')';
-%!  fclose (fid);
-%!endfunction
-
 %!## What a run leaves: outputs and logs. popinit.dat shows the address of
 %!## the stream each genome was written to, which says nothing of the run.
 %!function s = run_record (u, p, c)
 %!  [s.g, s.r] = run (u, p, c);
-%!  s.best = file_text ('BestIndOfGen.log');
-%!  s.pop = file_text ('population.txt');
-%!  s.init = regexprep (file_text ('popinit.dat'), ...
+%!  s.best = fileread ('BestIndOfGen.log');
+%!  s.pop = fileread ('population.txt');
+%!  s.init = regexprep (fileread ('popinit.dat'), ...
 %!                      '(MixedGenome::write\(ostream & os\) = )[^\n]*', '$1<stream>');
 %!endfunction
 
@@ -158,7 +143,7 @@
 %!   endif
 %!   cc = c;
 %!   cc.(bad{k, 1}) = bad{k, 2};
-%!   msg = run_error (u, p, cc);
+%!   msg = zorvex_test_error (u, p, cc);
 %!   assert (! isempty (strfind (msg, ['zorvex: ControlData.' bad{k, 1} ' must be'])), msg);
 %!   assert (ZORVEX_TEST.rofm_calls, 0);
 %!   assert (! exist ('BestIndOfGen.log', 'file'));

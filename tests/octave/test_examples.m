@@ -55,8 +55,7 @@
 
 %!test
 %! ## A PNG is drawn without any display.
-%! dir = tempname ();
-%! mkdir (dir);
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   file = fullfile (dir, "convergence.png");
 %!   h = struct ("generation", (0:20)', "best", 10 ./ (1:21)', ...
@@ -68,8 +67,7 @@
 %!   fclose (fid);
 %!   assert (signature, [137 80 78 71 13 10 26 10]);
 %! unwind_protect_cleanup
-%!   confirm_recursive_rmdir (false, "local");
-%!   rmdir (dir, "s");
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!error <fields of HISTORY differ in length> save_convergence_plot (struct ("generation", 1:3, "best", 1:3, "average", 1:2), "x.png")

@@ -15,23 +15,11 @@
 %! f = sum (x.^2);
 %!endfunction
 
-%!function dir = scratch ()
-%! dir = tempname ();
-%! mkdir (dir);
-%!endfunction
-
-%!function remove (dir)
-%! confirm_recursive_rmdir (false, "local");
-%! if (isfolder (dir))
-%!   rmdir (dir, "s");
-%! endif
-%!endfunction
-
 %!test
 %! ## One real variable, two integers and one fixed: the search
 %! ## lands on the optimum, integers are whole, every bound holds, and the
 %! ## history has one row per generation plus the final one.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   lb = [-3; 0; -5; 0.5];
 %!   ub = [3; 9; 5; 0.5];
@@ -55,14 +43,14 @@
 %!   assert (isfile (fullfile (dir, "BestIndOfGen.log")));
 %!   assert (isfile (fullfile (dir, "zorvex_trace.txt")));
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test
 %! ## The same Seed twice gives the same design and history, whatever ran in
 %! ## between; another seed gives another search. Without a Seed, the seed
 %! ## drawn is returned and repeats the run.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   args = {@bowl, [-3 0 -5 0.5], [3 9 5 0.5], "IntCon", [2 3], ...
 %!           "PopulationSize", 12, "Generations", 15, "Display", "off", ...
@@ -81,12 +69,12 @@
 %!   assert (x5, x4);
 %!   assert (i5.history, i4.history);
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test
 %! ## Bad arguments are refused with their identifiers before any run.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! here = pwd ();
 %! unwind_protect
 %!   f = @(x) sum (x.^2);
@@ -134,7 +122,7 @@
 %!   assert (pwd (), here);
 %!   assert (isempty (glob (fullfile (dir, "*.log"))));
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!error <option Generations must be a whole number of 1 or more>
@@ -147,7 +135,7 @@
 %!test
 %! ## An error inside the objective, in the middle of a run, reaches the
 %! ## caller, who is still in the folder they called from.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! here = pwd ();
 %! unwind_protect
 %!   msg = "";
@@ -169,7 +157,7 @@
 %!   assert (numel (info.history.generation), 4);
 %!   assert (pwd (), here);
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test
@@ -177,7 +165,7 @@
 %! ## the final average in its 5th place; the objective's own design values
 %! ## are compared, and Display "off" prints nothing while "iter" prints one
 %! ## line per generation.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   fun = @(x) deal ([x(1), x(2), 7, (x(1) - 2)^2 + x(2)^2, 0, 1], x(1));
 %!   opts = struct ("IntCon", 2, "DesignValues", "objective",
@@ -194,14 +182,14 @@
 %!   assert (numel (strfind (out, "zorvex_minimize: generation")), 9);
 %!   assert (! isempty (strfind (out, "Start MEX interface")));
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test
 %! ## Restarts: three searches with consecutive seeds, each in its own log
 %! ## folder; the best is returned. They run in parallel processes when the
 %! ## parallel package is installed.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   ## A handle to a function of this file cannot travel to another
 %!   ## process; an anonymous one over built-in functions can.
@@ -232,12 +220,12 @@
 %!   assert (single.history, info.runs(2).history);
 %!   assert (x2, info.runs(2).x);
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test
 %! ## A Plot file name saves the convergence plot as a PNG without a display.
-%! dir = scratch ();
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   file = fullfile (dir, "convergence.png");
 %!   setenv ("DISPLAY", "");
@@ -249,7 +237,7 @@
 %!   fclose (fid);
 %!   assert (signature, [137 80 78 71 13 10 26 10]);
 %! unwind_protect_cleanup
-%!   remove (dir);
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
 %!test

@@ -18,8 +18,7 @@
 
 %!test
 %! here = pwd ();
-%! dir = tempname ();
-%! mkdir (dir);
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   cd (dir);
 %!   ## The objective interrupts its own session at its 30th call, as Ctrl-C
@@ -66,6 +65,5 @@
 %!           clones_left (fileread ('first.out')));
 %! unwind_protect_cleanup
 %!   cd (here);
-%!   confirm_recursive_rmdir (false, 'local');
-%!   rmdir (dir, 's');
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect

@@ -7,19 +7,6 @@
 %! root = fileparts (fileparts (fileparts (file_in_loadpath ("test_package.m"))));
 %!endfunction
 
-%!function dir = scratch ()
-%! dir = tempname ();
-%! mkdir (dir);
-%! dir = canonicalize_file_name (dir);
-%!endfunction
-
-%!function remove (dir)
-%! confirm_recursive_rmdir (false, "local");
-%! if (isfolder (dir))
-%!   rmdir (dir, "s");
-%! endif
-%!endfunction
-
 %!function check_small_run (logs)
 %! ## A tiny mixed problem: whole integers, the score of the design returned,
 %! ## one evaluation before the search and one per member and generation.
@@ -47,7 +34,7 @@
 %! ## installs it into a scratch prefix with its own package list, after
 %! ## which the packaged MEX file runs, with its help beside it, and
 %! ## uninstall removes both folders. The session's pkg settings come back.
-%! work = scratch ();
+%! work = zorvex_test_scratch ();
 %! [old_prefix, old_arch] = pkg ("prefix");
 %! old_list = pkg ("local_list");
 %! unwind_protect
@@ -110,7 +97,7 @@
 %!   if (! strcmp (prefix, old_prefix) || ! strcmp (arch, old_arch))
 %!     pkg ("prefix", old_prefix, old_arch);
 %!   endif
-%!   remove (work);
+%!   zorvex_test_remove (work);
 %! end_unwind_protect
 %! assert (pkg ("local_list"), old_list);
 %! [prefix, arch] = pkg ("prefix");
@@ -119,7 +106,7 @@
 %!test
 %! ## zorvex_build compiles the module into the folder it is given, with the
 %! ## help file beside it; that build runs a search.
-%! work = scratch ();
+%! work = zorvex_test_scratch ();
 %! out = fullfile (work, "module");
 %! unwind_protect
 %!   mexfile = zorvex_build (out);
@@ -134,5 +121,5 @@
 %!   if (any (strcmp (strsplit (path (), pathsep ()), out)))
 %!     rmpath (out);
 %!   endif
-%!   remove (work);
+%!   zorvex_test_remove (work);
 %! end_unwind_protect

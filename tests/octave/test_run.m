@@ -20,21 +20,6 @@
 %!  out = evalc ('[g, r, f] = zorvex (u, p, c);');
 %!endfunction
 
-%!function msg = run_error (u, p, c)
-%!  msg = '';
-%!  try
-%!    evalc ('[g, r, f] = zorvex (u, p, c);');
-%!  catch err
-%!    msg = err.message;
-%!  end_try_catch
-%!endfunction
-
-%!function text = file_text (name)
-%!  fid = fopen (name, 'r');
-%!  text = fread (fid, Inf, 'char=>char')';
-%!  fclose (fid);
-%!endfunction
-
 %!function n = count (text, pattern)
 %!  n = numel (strfind (text, pattern));
 %!endfunction
@@ -92,7 +77,7 @@
 %! for answer = {@(gen) 988, @(gen) 989 - 2 * (gen == 1), @(gen) 0}
 %!   zorvex_test_reset (4);
 %!   ZORVEX_TEST.rave_answer = answer{1};
-%!   msg = run_error (u, p, c);
+%!   msg = zorvex_test_error (u, p, c);
 %!   assert (! isempty (strfind (msg, ' ERROR in callto MATLAB RAve.m ! Check ! ')), msg);
 %! endfor
 
@@ -135,8 +120,8 @@
 %! for k = 1:3:numel (cases)
 %!   [u, p, c] = inputs (4, cases{k+1}, 0, cases{k});
 %!   [g, r, f, out] = run (u, p, c);
-%!   pop = file_text ('population.txt');
-%!   best = file_text ('BestIndOfGen.log');
+%!   pop = fileread ('population.txt');
+%!   best = fileread ('BestIndOfGen.log');
 %!   gens = cases{k+2};
 %!   assert (count (pop, ' Generation = '), numel (gens) + 1);
 %!   for gen = gens
@@ -152,7 +137,7 @@
 %! zorvex_test_reset (4);
 %! [u, p, c] = inputs (2, 2, 0, 1);
 %! run (u, p, c);
-%! best = file_text ('BestIndOfGen.log');
+%! best = fileread ('BestIndOfGen.log');
 %! head = ["fixed at initial real    value \tinXval[0] = 2.5\n" ...
 %!         "optimizing the x real    value \tinXval[1] = 0\n" ...
 %!         "optimizing the x integer value \tinXval[2] = 0\n" ...
@@ -168,14 +153,14 @@
 %! assert (count (best, "\n ====>> Generation no 2, the best genome in this population is \n"), 1);
 %! assert (count (best, " Statistics of the current population :\n"), 1);
 %! assert (regexp (best, "\t# name of file to which scores are written\n$", 'once') > 0);
-%! pop = file_text ('population.txt');
+%! pop = fileread ('population.txt');
 %! lines = strsplit (pop, "\n");
 %! assert (lines{1}, " Generation = 0\tnext line : chrom.score, then chrom.real_genome() & chrom.int_genome()[count](j=1,2)");
 %! assert (strncmp (lines{2}, " Ind=1\tOF=", 10));
 %! assert (strncmp (lines{3}, "*real=  \t", 9));
 %! assert (strncmp (lines{4}, "* int=  \t", 9));
 %! assert (strncmp (lines{8}, " Current Objective function in current population = ", 52));
-%! init = file_text ('popinit.dat');
+%! init = fileread ('popinit.dat');
 %! assert (strncmp (init, "Initial population\nMixedGenome::write(ostream & os) = ", 54));
 %! assert (init(end-2:end), "\n\n\n");
 
@@ -232,19 +217,19 @@
 %! [u, p, c] = inputs (4, 2, 0, 1);
 %! zorvex_test_reset (4);
 %! ZORVEX_TEST.mode = 'error';
-%! assert (! isempty (strfind (run_error (u, p, c), 'ROFm: asked to fail')));
+%! assert (! isempty (strfind (zorvex_test_error (u, p, c), 'ROFm: asked to fail')));
 %! zorvex_test_reset (4);
 %! ZORVEX_TEST.rave_answer = @(gen) error ('RAve:test', 'RAve: asked to fail');
-%! assert (! isempty (strfind (run_error (u, p, c), 'RAve: asked to fail')));
+%! assert (! isempty (strfind (zorvex_test_error (u, p, c), 'RAve: asked to fail')));
 %! mkdir ('blocked');
 %! unwind_protect
 %!   cd ('blocked');
 %!   mkdir ('BestIndOfGen.log');
-%!   msg = run_error (u, p, c);
+%!   msg = zorvex_test_error (u, p, c);
 %!   assert (! isempty (strfind (msg, "Unable to open file 'BestIndOfGen.log'")), msg);
 %!   rmdir ('BestIndOfGen.log');
 %!   mkdir ('population.txt');
-%!   msg = run_error (u, p, c);
+%!   msg = zorvex_test_error (u, p, c);
 %!   assert (! isempty (strfind (msg, "Unable to open file 'pop.txt'")), msg);
 %!   rmdir ('population.txt');
 %! unwind_protect_cleanup
@@ -257,7 +242,7 @@
 %! [g, r, f] = run (u, p, c);
 %! assert (ZORVEX_TEST.rofm_calls, 4 + 2 * 4);
 %! assert (f, 6);
-%! best = file_text ('BestIndOfGen.log');
+%! best = fileread ('BestIndOfGen.log');
 %! assert (strncmp (best, 'fixed at initial real    value', 30));
 %! assert (count (best, ' Statistics of the current population :'), 1);
 
@@ -267,10 +252,10 @@
 %! [u, p, c] = inputs (4, 2, 0, 1);
 %! for d = {-1, NaN}
 %!   u.inDsize = d{1};
-%!   assert (! isempty (strfind (run_error (u, p, c), 'UserData.inDsize must be')));
+%!   assert (! isempty (strfind (zorvex_test_error (u, p, c), 'UserData.inDsize must be')));
 %! endfor
 %! u = rmfield (u, 'inDsize');
-%! assert (! isempty (strfind (run_error (u, p, c), 'UserData.inDsize must be')));
+%! assert (! isempty (strfind (zorvex_test_error (u, p, c), 'UserData.inDsize must be')));
 
 %!test
 %! ## A wrong option code stops the run before any objective call.
@@ -285,7 +270,7 @@
 %! assert (f, 0);
 %! assert (g, u);
 %! assert (count (out, "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\tinXopt[1]=0.500000"), 1);
-%! best = file_text ('BestIndOfGen.log');
+%! best = fileread ('BestIndOfGen.log');
 %! assert (best, ["fixed at initial real    value \tinXval[0] = 2.5\n" ...
 %!                "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\t1\n\n\n ***STOP ! ***\n\n"]);
 

@@ -66,8 +66,7 @@
 
 %!test
 %! here = pwd ();
-%! dir = tempname ();
-%! mkdir (dir);
+%! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   cd (dir);
 %!   failures = 0;
@@ -105,6 +104,5 @@
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   clear -global ZORVEX_TEST;
-%!   confirm_recursive_rmdir (false, 'local');
-%!   rmdir (dir, 's');
+%!   zorvex_test_remove (dir);
 %! end_unwind_protect
