@@ -9,13 +9,6 @@
 %!  fclose (fid);
 %!endfunction
 
-%!function n = clones_left (out)
-%!  ## The trace holds bytes that are not UTF-8, which regexp refuses.
-%!  out(out > 127) = '?';
-%!  n = str2double (regexp (out, 'Nb of clones left \(Expected 2 !\) = (\d+)', ...
-%!                          'tokens', 'once'){1});
-%!endfunction
-
 %!test
 %! here = pwd ();
 %! dir = zorvex_test_scratch ();
@@ -61,8 +54,8 @@
 %!   assert (isempty (strfind (out, 'the interrupted call')), out);
 %!   assert (! isempty (strfind (out, 'session goes on')), out);
 %!   assert (! isempty (strfind (out, 'next call f = 6')), out);
-%!   assert (clones_left (fileread ('last.out')), ...
-%!           clones_left (fileread ('first.out')));
+%!   assert (zorvex_test_objects (fileread ('last.out')), ...
+%!           zorvex_test_objects (fileread ('first.out')));
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   zorvex_test_remove (dir);

@@ -29,10 +29,7 @@
 %!  ## alive once its prototype has its own.
 %!  [u, p, c] = inputs ();
 %!  c.PTrace = 2;
-%!  out = evalc ('[g, r, f] = zorvex (u, p, c);');
-%!  out(out > 127) = '?';
-%!  n = str2double (regexp (out, 'Nb of clones left \(Expected 2 !\) = (\d+)', ...
-%!                          'tokens', 'once'){1});
+%!  n = zorvex_test_objects (evalc ('[g, r, f] = zorvex (u, p, c);'));
 %!endfunction
 
 %!function failed = one_call (k)
