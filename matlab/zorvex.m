@@ -32,12 +32,21 @@ function varargout = zorvex(varargin)
 %     BCOBmut   rate of the 'Bin' crossover (usual value 0.09).
 %     BCOIdep   rate of the 'Int' crossover (usual value 0.99).
 %     BCORdep   rate of the 'Real' crossover (usual value 0.49).
-%     inN_POP   population size (negative: keep the engine's value).
-%     inN_GEN   number of generations (negative: keep the engine's value).
-%     inP_MUT   mutation probability (negative: keep the engine's value).
-%     inP_CRO   crossover probability (negative: keep the engine's value).
+%     inN_POP   population size, at most 1000000 (negative: keep the
+%               engine's value).
+%     inN_GEN   number of generations, at most 2147483647 (negative: keep
+%               the engine's value).
+%     inP_MUT   mutation probability (negative: keep the engine's value;
+%               above 1 counts as 1).
+%     inP_CRO   crossover probability (negative: keep the engine's value;
+%               above 1 counts as 1).
 %   A file settings.txt in the current folder, if present, is applied
-%   before these four values.
+%   before these four values. Its population_size, number_of_best and
+%   generations_to_convergence may not exceed 1000000; its probabilities
+%   above 1 count as 1.
+%
+%   Ctrl-C stops a run: the call ends without outputs, its logs stay as far
+%   as they were written, and the next call starts afresh.
 %
 %   ControlData: the run's trace, reports and callbacks.
 %     PTrace    trace level in the command window, 0 (least) to 3; a
