@@ -1,5 +1,6 @@
 #include "CalcDistance.h"
 
+#include "BindingCache.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
@@ -29,17 +30,10 @@ struct DistanceFields {
   long long wanted = 0;
 };
 
-// The fields as last read from one binding of a reader, kept only when the
-// reads printed nothing. The struggle GA asks for a distance per member and
-// per child, and a binding's fields do not change while it lasts, so below
-// trace level 3 (where every read prints its value lines) they are read
-// once per binding. A new call of the module binds its readers anew.
-struct RememberedFields {
-  const MLInterface *reader = nullptr;
-  unsigned long long binding = 0;
-  DistanceFields fields;
-};
-RememberedFields remembered;
+// Kept only when the reads printed nothing: the struggle GA asks for a
+// distance per member and per child, so below trace level 3 (where every read
+// prints its value lines) the fields are looked up once per binding.
+BindingCache<DistanceFields> remembered;
 
 bool isFailureValue(double value) {
   return value == kFieldMissing || value == kFieldNotDouble ||
@@ -72,7 +66,7 @@ DistanceFields readAndRemember(MLInterface &reader, bool readsAreSilent) {
   const DistanceFields fields = readFields(reader);
   // Failed reads print their message at every call, so they are not kept.
   if (readsAreSilent && !isFailureValue(fields.size) && fields.weights)
-    remembered = {&reader, reader.Binding(), fields};
+    remembered.remember(reader, fields);
   return fields;
 }
 
@@ -81,9 +75,9 @@ inline DistanceFields fieldsOf(const GAGenome &a, int trace) {
   if (!reader)
     return {};
   const bool readsAreSilent = trace <= 2;
-  if (readsAreSilent && remembered.reader == reader &&
-      remembered.binding == reader->Binding())
-    return remembered.fields;
+  if (readsAreSilent)
+    if (const DistanceFields *kept = remembered.find(*reader))
+      return *kept;
   return readAndRemember(*reader, readsAreSilent);
 }
 

@@ -1,5 +1,6 @@
 #include "CalcObjective.h"
 
+#include "BindingCache.h"
 #include "DesignValues.h"
 #include "FieldEntry.h"
 #include "MLCallback.h"
@@ -61,17 +62,9 @@ struct ObjectiveFields {
   int optCount = 0;
 };
 
-// The fields as last read from one binding of a reader, kept only when the
-// reads printed nothing: a run evaluates thousands of genomes against the
-// same UserData copy, so below trace level 3 (where every read prints its
-// value lines) the fields are looked up once per binding. A new call of the
-// module binds its readers anew.
-struct RememberedFields {
-  const MLInterface *reader = nullptr;
-  unsigned long long binding = 0;
-  ObjectiveFields fields;
-};
-RememberedFields remembered;
+// Kept only when the reads printed nothing: below trace level 3 (where every
+// read prints its value lines) the fields are looked up once per binding.
+BindingCache<ObjectiveFields> remembered;
 
 int countOf(int rows, int columns) {
   const long long n = static_cast<long long>(rows) * columns;
@@ -93,9 +86,9 @@ ObjectiveFields readFields(MLInterface &reader, double &size) {
 
 ObjectiveFields fieldsOf(MLInterface &reader) {
   const bool readsAreSilent = MLIO::PrintTrace() <= 2;
-  if (readsAreSilent && remembered.reader == &reader &&
-      remembered.binding == reader.Binding())
-    return remembered.fields;
+  if (readsAreSilent)
+    if (const ObjectiveFields *kept = remembered.find(reader))
+      return *kept;
   double size = 0.0;
   const ObjectiveFields fields = readFields(reader, size);
   // Failed reads print their message at every evaluation, so they are not
@@ -104,7 +97,7 @@ ObjectiveFields fieldsOf(MLInterface &reader) {
                            size == kFieldNotScalar || !fields.inXval ||
                            !fields.inXopt;
   if (readsAreSilent && !readsFailed)
-    remembered = {&reader, reader.Binding(), fields};
+    remembered.remember(reader, fields);
   return fields;
 }
 
