@@ -3,7 +3,7 @@
 # valgrind's memcheck, and fails when valgrind reports an invalid read or
 # write, a use of uninitialised memory, a bad free or a definite leak whose
 # stack passes through the module's own sources. Reports that lie wholly
-# inside Octave are listed but do not fail the check.
+# inside Octave (its start-up leaks) only count in the summary line.
 # Usage: memcheck.sh OCTAVE_CLI BUILD_DIR TEST_NAME...
 # Logs: BUILD_DIR/memcheck/TEST_NAME.log
 set -euo pipefail
