@@ -12,6 +12,7 @@
 #include "mex.h"
 
 #include <climits>
+#include <cstddef>
 #include <typeinfo>
 #include <vector>
 
@@ -44,13 +45,22 @@ public:
   mxArray *outputs[3] = {nullptr, nullptr, nullptr};
 };
 
-bool isRowOfDoubles(const mxArray *a) {
+// Whether a is a double array of one row; if so, data is its (real) values.
+bool isRowOfDoubles(const mxArray *a, const double *&data) {
   if (!a || !mxIsDouble(a) || mxIsSparse(a))
     return false;
   // The data before the sizes: Octave converts a complex answer when its
   // data is first asked for, and would leak sizes asked for before that.
-  mxGetPr(a);
+  data = mxGetPr(a);
   return mxGetM(a) == 1;
+}
+
+// The length of an array of one row. Octave answers mxGetN by building a
+// copy of the dimensions that lives until the array is destroyed; for one
+// row the element count is the same number, at no cost, at every evaluation.
+int rowLength(const mxArray *row) {
+  const std::size_t n = mxGetNumberOfElements(row);
+  return n < INT_MAX ? static_cast<int>(n) : INT_MAX;
 }
 
 // What an evaluation takes from UserData.
@@ -115,19 +125,14 @@ MLEvalData *evalDataOf(GAGenome &genome) {
   return dynamic_cast<MLEvalData *>(data);
 }
 
-void storeResults(GAGenome &genome, const mxArray *sides,
-                  const mxArray *dvalues, int G) {
+void storeResults(GAGenome &genome, const double *side, int K,
+                  const double *dvalues, int G) {
   MLEvalData *data = evalDataOf(genome);
   if (!data) {
     mexPrintf(" (MLEvalData *) (g.evalData()) == NULL   $$\n");
     return;
   }
-  const int K = static_cast<int>(mxGetN(sides));
-  const double *side = mxGetPr(sides);
-  data->SetGenomeValues(G, mxGetPr(dvalues));
-  data->SetGenomeValue(G, static_cast<double>(K));
-  for (int l = 0; l < K; ++l)
-    data->SetGenomeValue(G + 1 + l, side[l]);
+  data->SetEvaluation(G, dvalues, K, side);
 }
 
 } // namespace
@@ -233,20 +238,23 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
 
   const mxArray *sides = call.outputs[0];
   const mxArray *dvalues = call.outputs[1];
-  if (!isRowOfDoubles(sides)) {
+  const double *side = nullptr;
+  const double *dvalue = nullptr;
+  if (!isRowOfDoubles(sides, side)) {
     mexPrintf(" ERROR : Return parameter nrow0 is not a vector = "
               "mxGetM(oa[0]) = %d\n",
               sides ? static_cast<int>(mxGetM(sides)) : 0);
     return kPenaltyFirstOutput;
   }
   // The score is the 4th side result: a shorter row has none.
-  if (mxGetN(sides) < 4) {
+  const int K = rowLength(sides);
+  if (K < 4) {
     mexPrintf(" ERROR : Return parameter oa[0] has fewer than 4 values = "
               "mxGetN(oa[0]) = %d\n",
-              static_cast<int>(mxGetN(sides)));
+              K);
     return kPenaltyFirstOutput;
   }
-  if (!isRowOfDoubles(dvalues)) {
+  if (!isRowOfDoubles(dvalues, dvalue)) {
     mexPrintf(" ERROR : Return parameter nrow1 is not a vector = "
               "mxGetM(oa[1]) = %d\n",
               dvalues ? static_cast<int>(mxGetM(dvalues)) : 0);
@@ -254,14 +262,14 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
   }
   const int G =
       call.outputs[2] ? truncateToInt(mxGetScalar(call.outputs[2])) : 0;
-  const int columns = static_cast<int>(mxGetN(dvalues));
+  const int columns = rowLength(dvalues);
   if (columns != G) {
     mexPrintf(" ERROR : Return parameter GTkGTsize=%d != mxGetM(oa[1])=%d\n", G,
               columns);
     return kPenaltyLengthMismatch;
   }
-  storeResults(genome, sides, dvalues, G);
-  return mxGetPr(sides)[3];
+  storeResults(genome, side, K, dvalue, G);
+  return side[3];
 }
 
 void SetObjectiveCallback(MLCallback *callback) {

@@ -2,6 +2,7 @@
 
 #include "mex.h"
 
+#include <algorithm>
 #include <string>
 
 int MLEvalData::m_NbEval = 0;
@@ -51,6 +52,17 @@ void MLEvalData::SetGenomeValues(int n, const double *source) {
     return;
   }
   values_.assign(source, source + n);
+}
+
+void MLEvalData::SetEvaluation(int n, const double *designValues, int k,
+                               const double *sides) {
+  if (n < 0)
+    throw NegativeGenomeIndex(n);
+  SetGenomeValues(n, designValues);
+  const int count = k > 0 ? k : 0;
+  values_.resize(static_cast<std::size_t>(n) + 1 + count, 0.0);
+  values_[static_cast<std::size_t>(n)] = static_cast<double>(k);
+  std::copy(sides, sides + count, values_.begin() + n + 1);
 }
 
 int MLEvalData::GetNbClone() { return IncrNbEval(0); }

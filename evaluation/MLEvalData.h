@@ -39,6 +39,12 @@ public:
   void SetGenomeValue(int index, double value);
   // The values become exactly source[0 .. n - 1].
   void SetGenomeValues(int n, const double *source);
+  // What one evaluation leaves, sized once: the n design-dependent values,
+  // the count k of side results, then the k side results. The same as
+  // SetGenomeValues(n, designValues), SetGenomeValue(n, k) and
+  // SetGenomeValue(n + 1 + l, sides[l]) for each l.
+  void SetEvaluation(int n, const double *designValues, int k,
+                     const double *sides);
 
   const double *values() const { return values_.data(); }
   int size() const { return static_cast<int>(values_.size()); }

@@ -41,6 +41,31 @@ TEST(MLEvalDataTest, SetGenomeValuesReplacesTheWholeVector) {
   EXPECT_EQ(d.size(), 0);
 }
 
+// One evaluation's layout written in one go must equal the documented
+// sequence of single writes, whatever the vector held before.
+TEST(MLEvalDataTest, SetEvaluationEqualsTheSequenceOfWrites) {
+  const double design[] = {0.5, -1.5, 3.0};
+  const double sides[] = {1, 2, 3, 4.25, 5, 6, 7};
+  const std::vector<double> before[] = {{}, {9, 9}, std::vector<double>(20, 8)};
+  for (const std::vector<double> &old : before)
+    for (int n : {0, 1, 3})
+      for (int k : {0, 4, 7}) {
+        MLEvalData expected;
+        MLEvalData actual;
+        expected.SetGenomeValues(static_cast<int>(old.size()), old.data());
+        actual.SetGenomeValues(static_cast<int>(old.size()), old.data());
+        expected.SetGenomeValues(n, design);
+        expected.SetGenomeValue(n, static_cast<double>(k));
+        for (int l = 0; l < k; ++l)
+          expected.SetGenomeValue(n + 1 + l, sides[l]);
+        actual.SetEvaluation(n, design, k, sides);
+        EXPECT_EQ(valuesOf(actual), valuesOf(expected))
+            << "n=" << n << " k=" << k << " before " << old.size();
+      }
+  MLEvalData d;
+  EXPECT_THROW(d.SetEvaluation(-1, design, 4, sides), NegativeGenomeIndex);
+}
+
 TEST(MLEvalDataTest, NegativeIndexThrowsATypedException) {
   MLEvalData d;
   d.SetGenomeValue(0, 1.0);
