@@ -91,6 +91,17 @@ inline const MLEvalData *evalDataOf(const GAGenome &g) {
   return static_cast<const MLEvalData *>(data);
 }
 
+// The same for the common case only: the type information of evaluation
+// data made by this module is the very object typeid(MLEvalData) names,
+// which a comparison of addresses confirms without a call. Anything else is
+// left to evalDataOf.
+inline const MLEvalData *plainEvalDataOf(const GAGenome &g) {
+  const GAEvalData *data = g.evalData();
+  if (!data || &typeid(*data) != &typeid(MLEvalData))
+    return nullptr;
+  return static_cast<const MLEvalData *>(data);
+}
+
 // The number of values compared, or -1 when inDsize asks for more values
 // than are available.
 inline int comparedCount(long long wanted, int available) {
@@ -117,8 +128,13 @@ inline float weightedSquares(const double *x, const double *y, int count,
 
 } // namespace
 
-float CalcDistance(const GAGenome &a, const GAGenome &b) {
-  const int trace = MLIO::PrintTrace();
+// The distance with every report its trace level asks for, and with the
+// fields read afresh where they are not kept. It has external linkage so
+// that the compiler keeps it out of line: CalcDistance's common case then
+// runs without saving registers for it.
+float tracedDistance(const GAGenome &a, const GAGenome &b, int trace);
+
+float tracedDistance(const GAGenome &a, const GAGenome &b, int trace) {
   const DistanceFields fields = fieldsOf(a, trace);
   ++Iloop;
 
@@ -150,6 +166,29 @@ float CalcDistance(const GAGenome &a, const GAGenome &b) {
   if (!comparable || std::isnan(sum))
     return kFarApart;
   return std::sqrt(sum);
+}
+
+// The struggle asks for a distance per member and per child: at trace level
+// 0, with the fields kept and both genomes holding their values, nothing is
+// printed, so that case takes the shortest way to the same result.
+float CalcDistance(const GAGenome &a, const GAGenome &b) {
+  const int trace = MLIO::PrintTrace();
+  const auto *reader = static_cast<const MLInterface *>(a.userData());
+  const DistanceFields *kept =
+      trace <= 0 && reader ? remembered.find(*reader) : nullptr;
+  const MLEvalData *da = kept ? plainEvalDataOf(a) : nullptr;
+  const MLEvalData *db = da ? plainEvalDataOf(b) : nullptr;
+  if (!db)
+    return tracedDistance(a, b, trace);
+
+  ++Iloop;
+  const int count =
+      comparedCount(kept->wanted, std::min(da->size(), db->size()));
+  if (count < 0)
+    return kFarApart;
+  const float sum = weightedSquares(da->values(), db->values(), count,
+                                    kept->weights, kept->weightCount);
+  return std::isnan(sum) ? kFarApart : std::sqrt(sum);
 }
 
 int CalcDistanceIloop() { return Iloop; }

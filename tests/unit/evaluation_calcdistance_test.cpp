@@ -127,6 +127,39 @@ TEST_F(CalcDistanceTest, WeightedEuclideanDistanceOfTheFirstInDsizeValues) {
   }
 }
 
+// At trace level 0 the first call after a binding reads the fields and later
+// calls take them as kept, by different ways to what must be the same answer.
+TEST_F(CalcDistanceTest, KeptFieldsGiveTheAnswerOfAFreshRead) {
+  struct Case {
+    const char *name;
+    double size;
+    std::vector<double> weights;
+    std::vector<double> a, b;
+  };
+  const Case cases[] = {
+      {"weighted pair", 2, {1, 2}, {3, 5, 7}, {0, 1, -4}},
+      {"short inDwei", 3, {2}, {1, 1, 1}, {0, 0, 3}},
+      {"fractional inDsize", 1.5, {1, 1, 1}, {3, 4, 9}, {0, 0, 0}},
+      {"rounded sum", 3, {1, 1, 1}, {1e4, 1, 1}, {0, 0, 0}},
+      {"a short", 2, {1, 1}, {3}, {0, 1}},
+      {"NaN value", 2, {1, 1}, {kNaN, 1}, {0, 1}},
+      {"NaN weight", 2, {1, kNaN}, {0, 1}, {0, 2}},
+      {"inDsize 0", 0, {1}, {1}, {2}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bind(distanceFields(c.size, c.weights));
+    const auto a = evaluated(c.a);
+    const auto b = evaluated(c.b);
+    const int before = CalcDistanceIloop();
+    const float fresh = CalcDistance(*a, *b);
+    EXPECT_EQ(CalcDistance(*a, *b), fresh);
+    EXPECT_EQ(CalcDistance(*b, *a), fresh);
+    EXPECT_EQ(CalcDistanceIloop(), before + 3);
+    EXPECT_EQ(mexhost::printed(), "");
+  }
+}
+
 TEST_F(CalcDistanceTest, GenomeAgainstItselfIsZeroAndNothingIsAllocated) {
   auto g = evaluated({1.5, -2.25, 40});
   g->comparator(CalcDistance);
