@@ -439,6 +439,8 @@ public:
   float finish(std::unique_ptr<double[]> &P_SideFun, int &SideFunNum);
 
 private:
+  MLEvalData *reportBest(GAGenome &best, const char *scoreLabel);
+
   MLGAMain &main_;
   GABaseGA &hga_;
   std::ofstream &bestLog_;
@@ -449,36 +451,42 @@ private:
   ProgressCall progress_;
 };
 
+// The best genome's part of a report: its design and the population's
+// average in the log, its score and the average in the command window at
+// trace level 1 and up (the score line opens with scoreLabel, which differs
+// between a generation and the end). The average also becomes the best
+// genome's progress value; returns its evaluation data.
+MLEvalData *GenerationLoop::reportBest(GAGenome &best, const char *scoreLabel) {
+  main_.PrintBestGenome(bestLog_, best, userData_);
+  const float ave = hga_.population().ave();
+  bestLog_ << " Average Objective function in current population = " << ave
+           << "\n\n";
+  if (traceAbove(0)) {
+    mexPrintf("%shga->population().best().score() = %f\n", scoreLabel,
+              static_cast<double>(best.score()));
+    mexPrintf("Average score of population : hga->population().ave() = %f\n",
+              static_cast<double>(ave));
+  }
+  MLEvalData *data = evalDataOf(best);
+  if (data)
+    data->SetGenomeValue(DvarSize_ + 5, ave);
+  return data;
+}
+
 void GenerationLoop::generation() {
   const int gen = hga_.generation();
   const bool reportDue = gen % period_ == 0;
   if (traceAbove(0))
     mexPrintf("In while(!hga->done()) : Take the best\n");
-  GAPopulation &pop = hga_.population();
-  GAGenome &best = pop.best(0, rawScores);
+  GAGenome &best = hga_.population().best(0, rawScores);
   if (reportDue)
     main_.PrintPopulation(popLog_, hga_, DvarSize_);
   bestLog_ << " Generation no " << gen
            << ", the best genome in this population is \n";
-  main_.PrintBestGenome(bestLog_, best, userData_);
-
-  const float ave = pop.ave();
-  const float score = best.score();
-  bestLog_ << " Average Objective function in current population = " << ave
-           << "\n\n";
-  if (traceAbove(0)) {
-    mexPrintf("\nScore of the best genome    : "
-              "hga->population().best().score() = %f\n",
-              static_cast<double>(score));
-    mexPrintf("Average score of population : hga->population().ave() = %f\n",
-              static_cast<double>(ave));
-  }
+  MLEvalData *data = reportBest(best, "\nScore of the best genome    : ");
 
   if (traceAbove(1))
     mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n");
-  MLEvalData *data = evalDataOf(best);
-  if (data)
-    data->SetGenomeValue(DvarSize_ + 5, ave);
   progress_.fill(data, DvarSize_, gen);
   if (traceAbove(1)) {
     progress_.printInputs();
@@ -503,32 +511,17 @@ void GenerationLoop::generation() {
 float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
                              int &SideFunNum) {
   mexPrintf("*hga* After  while(!hga->done()) : Before best_genome !*!\n");
-  GAPopulation &pop = hga_.population();
-  GAGenome &best = pop.best(0, rawScores);
+  GAGenome &best = hga_.population().best(0, rawScores);
   const int gen = hga_.generation();
   main_.PrintPopulation(popLog_, hga_, DvarSize_);
   bestLog_ << "\n ====>> Generation no " << gen
            << ", the best genome in this population is \n";
-  main_.PrintBestGenome(bestLog_, best, userData_);
-
-  const float ave = pop.ave();
   const float score = best.score();
-  bestLog_ << " Average Objective function in current population = " << ave
-           << "\n\n";
+  MLEvalData *data = reportBest(best, "\nScore of the best genome  : ");
   bestLog_ << " Statistics of the current population :\n";
-  if (traceAbove(0)) {
-    mexPrintf("\nScore of the best genome  : "
-              "hga->population().best().score() = %f\n",
-              static_cast<double>(score));
-    mexPrintf("Average score of population : hga->population().ave() = %f\n",
-              static_cast<double>(ave));
-  }
 
   if (traceAbove(1))
     mexPrintf(" Just before mexCallMATLAB( n_out, oa, n_in, ia, RAve )\n");
-  MLEvalData *data = evalDataOf(best);
-  if (data)
-    data->SetGenomeValue(DvarSize_ + 5, ave);
   const double count = data ? data->GetGenomeValue(DvarSize_) : 0.0;
   if (traceAbove(1))
     mexPrintf(" PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize )) =  %f\n",
