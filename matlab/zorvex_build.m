@@ -2,10 +2,10 @@ function mexfile = zorvex_build(outdir)
 %ZORVEX_BUILD  Compile the zorvex module from its sources.
 %   ZORVEX_BUILD compiles the MEX function zorvex into the current folder:
 %   with mkoctfile --mex in GNU Octave, with mex in MATLAB. The sources are
-%   those of the source tree this file belongs to (the folders ga, gateway,
-%   evaluation and mixed beside its folder matlab), compiled as C++17 with
-%   -fno-gnu-unique, which lets CLEAR ZORVEX unload the module and reset its
-%   state. The help text zorvex.m is copied beside the result, where it
+%   those of the source tree this file belongs to (the folders ga, bridge,
+%   mixed, evaluation and gateway beside its folder matlab), compiled as
+%   C++17 with -fno-gnu-unique, which lets CLEAR ZORVEX unload the module
+%   and reset its state. The help text zorvex.m is copied beside the result, where it
 %   supplies HELP ZORVEX while calls run the compiled module.
 %   ZORVEX_BUILD(OUTDIR) compiles into the folder OUTDIR instead, creating
 %   it when missing.
@@ -46,12 +46,13 @@ if ~exist(outdir, 'dir')
 end
 outdir = absolute_folder(outdir);
 
-folders = {'ga', 'gateway', 'evaluation', 'mixed'};
+folders = {'ga', 'bridge', 'mixed', 'evaluation', 'gateway'};
 includes = cellfun(@(f) ['-I' fullfile(root, f)], folders, ...
                    'UniformOutput', false);
 sources = [source_files(fullfile(root, 'gateway')), ...
            source_files(fullfile(root, 'evaluation')), ...
            source_files(fullfile(root, 'mixed')), ...
+           source_files(fullfile(root, 'bridge')), ...
            engine_sources(fullfile(root, 'ga'))];
 
 % A module loaded from an earlier build would keep running the old code.

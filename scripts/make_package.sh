@@ -33,7 +33,8 @@ cd "$root"
 # Sources of the module only: host/ is the tests' substitute host.
 git ls-files -z --cached --others --exclude-standard -- \
     'ga/*/*.cpp' 'ga/*/*.h' 'gateway/*.cpp' 'gateway/*.h' \
-    'evaluation/*.cpp' 'evaluation/*.h' 'mixed/*.cpp' 'mixed/*.h' |
+    'evaluation/*.cpp' 'evaluation/*.h' 'mixed/*.cpp' 'mixed/*.h' \
+    'bridge/*.cpp' 'bridge/*.h' |
   while IFS= read -r -d '' file; do
     # A tracked file deleted in the working tree is still listed.
     if [ -f "$file" ]; then
@@ -87,12 +88,13 @@ cat >"$pkgdir/src/Makefile" <<'EOF'
 MKOCTFILE ?= mkoctfile
 OCTAVE_CONFIG ?= octave-config
 ZORVEX_CXXFLAGS = -std=c++17 -O2 -g -Wall -Wextra -fPIC -fno-gnu-unique
-ZORVEX_INCLUDES = -Iga -Igateway -Ievaluation -Imixed
+ZORVEX_INCLUDES = -Iga -Igateway -Ievaluation -Imixed -Ibridge
 
 SOURCES := $(sort $(wildcard gateway/*.cpp evaluation/*.cpp mixed/*.cpp \
-                             ga/*/*.cpp))
+                             bridge/*.cpp ga/*/*.cpp))
 OBJECTS := $(SOURCES:.cpp=.o)
-HEADERS := $(wildcard gateway/*.h evaluation/*.h mixed/*.h ga/*/*.h)
+HEADERS := $(wildcard gateway/*.h evaluation/*.h mixed/*.h bridge/*.h \
+                     ga/*/*.h)
 ARCH := $(shell $(OCTAVE_CONFIG) -p CANONICAL_HOST_TYPE)-$(shell \
           $(OCTAVE_CONFIG) -p API_VERSION)
 HELP := ../inst/$(ARCH)/zorvex.m
