@@ -3,13 +3,13 @@
 // crossover with its log, a mutation, and an objective call through the
 // substitute host with a trivial "ROFm".
 #include "CalcObjective.h"
-#include "genome/GAAlleleSetArray.h"
-#include "core/GARandom.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
 #include "MexHost.h"
 #include "MixedGenome.h"
+#include "core/GARandom.h"
+#include "genome/GAAlleleSetArray.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +39,8 @@ public:
       integer.add(0.0f, 9.0f, 1.0f, 1, 1, 1.0f);
     randomReset();
     randomSeed(7);
-    prototype = std::make_unique<MixedGenome>(real, integer, CalcObjective,
-                                              &reader);
+    prototype =
+        std::make_unique<MixedGenome>(real, integer, CalcObjective, &reader);
     prototype->evalData(MLEvalData());
     mom.reset(static_cast<MixedGenome *>(prototype->clone()));
     dad.reset(static_cast<MixedGenome *>(prototype->clone()));
@@ -57,8 +57,8 @@ public:
 void BM_MixedCrossoverOneChild(benchmark::State &state) {
   Fixture f;
   for (auto _ : state)
-    benchmark::DoNotOptimize(MixedCrossover(*f.mom, *f.dad, f.child.get(),
-                                            nullptr));
+    benchmark::DoNotOptimize(
+        MixedCrossover(*f.mom, *f.dad, f.child.get(), nullptr));
 }
 BENCHMARK(BM_MixedCrossoverOneChild);
 

@@ -1,8 +1,8 @@
 #include "population/GASelector.h"
 
 #include "core/GAError.h"
-#include "genome/GAGenome.h"
 #include "core/GARandom.h"
+#include "genome/GAGenome.h"
 
 #include <algorithm>
 #include <cmath>

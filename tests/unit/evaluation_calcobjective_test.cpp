@@ -1,10 +1,10 @@
 #include "CalcObjective.h"
-#include "genome/GAAlleleSetArray.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
 #include "MexHost.h"
 #include "MixedGenome.h"
+#include "genome/GAAlleleSetArray.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #define ZORVEX_TESTS_UNIT_GA_POPULATION_FIXTURE_H
 
 #include "core/GAError.h"
+#include "core/GARandom.h"
 #include "genome/GAGenome.h"
 #include "population/GAPopulation.h"
-#include "core/GARandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "ga_population_fixture.h"
 #include "population/GAScaling.h"
 #include "population/GASelector.h"
-#include "ga_population_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "genome/GA1DArrayAlleleGenome.h"
 #include "GABlendCrossover.h"
-#include "core/GARandom.h"
 #include "MLIO.h"
+#include "core/GARandom.h"
+#include "genome/GA1DArrayAlleleGenome.h"
 
 #include "mixed_test_support.h"
 

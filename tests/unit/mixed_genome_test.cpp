@@ -1,9 +1,9 @@
-#include "genome/GA1DArrayAlleleGenome.h"
 #include "GABlendCrossover.h"
-#include "core/GARandom.h"
 #include "MLIO.h"
 #include "MexHost.h"
 #include "MixedGenome.h"
+#include "core/GARandom.h"
+#include "genome/GA1DArrayAlleleGenome.h"
 
 #include "mixed_test_support.h"
 
