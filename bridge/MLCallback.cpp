@@ -1,5 +1,7 @@
 #include "MLCallback.h"
 
+#include "ModuleError.h"
+
 namespace {
 
 bool isFunctionName(const mxArray *value) {
@@ -27,7 +29,7 @@ MLCallback::MLCallback(const char *fixedName, const MLInterface &controlData,
     const std::string message = std::string("ControlData.") + fieldName +
                                 " must be a function handle or the name of a "
                                 "function";
-    mexErrMsgTxt(message.c_str());
+    raiseModuleError(zorvexError::kBadCallback, message);
     return;
   }
   // feval takes its inputs as writable arrays but leaves them as they are.

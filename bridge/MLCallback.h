@@ -2,8 +2,8 @@
 // of a fixed name ("ROFm", "RAve"); a field of ControlData may give another
 // one, as a function handle or a function name, which is then called through
 // "feval" with the same inputs and outputs.
-#ifndef ZORVEX_GATEWAY_MLCALLBACK_H
-#define ZORVEX_GATEWAY_MLCALLBACK_H
+#ifndef ZORVEX_BRIDGE_MLCALLBACK_H
+#define ZORVEX_BRIDGE_MLCALLBACK_H
 
 #include "MLInterface.h"
 #include "mex.h"

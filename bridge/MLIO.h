@@ -3,8 +3,8 @@
 // object and kept from one call of the module to the next while it is loaded.
 // Each setting is read by calling it without an argument and set by calling
 // it with the new value; a set that the rules reject leaves the old value.
-#ifndef ZORVEX_GATEWAY_MLIO_H
-#define ZORVEX_GATEWAY_MLIO_H
+#ifndef ZORVEX_BRIDGE_MLIO_H
+#define ZORVEX_BRIDGE_MLIO_H
 
 class MLIO {
 public:

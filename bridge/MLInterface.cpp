@@ -1,6 +1,7 @@
 #include "MLInterface.h"
 
 #include "MLIO.h"
+#include "ModuleError.h"
 
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ const mxArray *MLInterface::field(const char *name) const {
 void MLInterface::PrintArg() {
   const mxArray *s = bound();
   if (!s || !mxIsStruct(s)) {
-    mexErrMsgTxt("Not a structure");
+    raiseModuleError(zorvexError::kNotStructure, "Not a structure");
     return;
   }
   const int nfields = mxGetNumberOfFields(s);

@@ -4,8 +4,8 @@
 // Bad fields never stop the run: each read prints a message and returns a
 // failure value (-9999 missing, -9998 not a double, -9997 not a scalar; null
 // for arrays and texts).
-#ifndef ZORVEX_GATEWAY_MLINTERFACE_H
-#define ZORVEX_GATEWAY_MLINTERFACE_H
+#ifndef ZORVEX_BRIDGE_MLINTERFACE_H
+#define ZORVEX_BRIDGE_MLINTERFACE_H
 
 #include "mex.h"
 

@@ -1,8 +1,8 @@
 // MATLAB passes counts and codes as doubles; the module truncates them toward
 // zero. Values outside the int range saturate and NaN gives 0, so a wild input
 // can never make the conversion undefined.
-#ifndef ZORVEX_GATEWAY_TRUNCATETOINT_H
-#define ZORVEX_GATEWAY_TRUNCATETOINT_H
+#ifndef ZORVEX_BRIDGE_TRUNCATETOINT_H
+#define ZORVEX_BRIDGE_TRUNCATETOINT_H
 
 #include <climits>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "CalcDistance.h"
 
 #include "BindingCache.h"
+#include "FieldEntry.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
@@ -55,10 +56,7 @@ DistanceFields readFields(MLInterface &reader) {
   int rows = 0;
   int columns = 0;
   fields.weights = reader.ReadArray("inDwei", rows, columns);
-  const long long count = static_cast<long long>(rows) * columns;
-  fields.weightCount = static_cast<int>(std::min<long long>(count, INT_MAX));
-  if (!fields.weights)
-    fields.weightCount = 0;
+  fields.weightCount = fields.weights ? fieldLength(rows, columns) : 0;
   return fields;
 }
 
@@ -126,6 +124,29 @@ inline float weightedSquares(const double *x, const double *y, int count,
   return sum;
 }
 
+struct Measure {
+  // What the trace reports: infinite when the pair cannot be compared.
+  float sum;
+  float distance;
+};
+
+// The one definition of the distance, for the traced and the quick path.
+// A pair that cannot be compared, or whose sum is NaN, is far apart: a NaN
+// would be neither near nor far and would upset the sort of the scaled view.
+inline Measure measure(const MLEvalData *da, const MLEvalData *db,
+                       const DistanceFields &fields) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (!da || !db)
+    return {kInfinity, kFarApart};
+  const int count =
+      comparedCount(fields.wanted, std::min(da->size(), db->size()));
+  if (count < 0)
+    return {kInfinity, kFarApart};
+  const float sum = weightedSquares(da->values(), db->values(), count,
+                                    fields.weights, fields.weightCount);
+  return {sum, std::isnan(sum) ? kFarApart : std::sqrt(sum)};
+}
+
 } // namespace
 
 // The distance with every report its trace level asks for, and with the
@@ -148,24 +169,12 @@ float tracedDistance(const GAGenome &a, const GAGenome &b, int trace) {
     mexPrintf("**************************** Calculate distance "
               "*******************************\n");
 
-  const int count =
-      da && db ? comparedCount(fields.wanted, std::min(da->size(), db->size()))
-               : -1;
-  const bool comparable = count >= 0;
-  const float sum = comparable
-                        ? weightedSquares(da->values(), db->values(), count,
-                                          fields.weights, fields.weightCount)
-                        : std::numeric_limits<float>::infinity();
-
+  const Measure m = measure(da, db, fields);
   if (trace > 0)
     mexPrintf("  Iloop = %d * Distance using Super Temperature Array : sum = "
               "%9.5lf\n",
-              Iloop, static_cast<double>(sum));
-  // A NaN would be neither near nor far and would upset the sort of the
-  // scaled view; a genome with NaN results is far from everything.
-  if (!comparable || std::isnan(sum))
-    return kFarApart;
-  return std::sqrt(sum);
+              Iloop, static_cast<double>(m.sum));
+  return m.distance;
 }
 
 // The struggle asks for a distance per member and per child: at trace level
@@ -182,13 +191,7 @@ float CalcDistance(const GAGenome &a, const GAGenome &b) {
     return tracedDistance(a, b, trace);
 
   ++Iloop;
-  const int count =
-      comparedCount(kept->wanted, std::min(da->size(), db->size()));
-  if (count < 0)
-    return kFarApart;
-  const float sum = weightedSquares(da->values(), db->values(), count,
-                                    kept->weights, kept->weightCount);
-  return std::isnan(sum) ? kFarApart : std::sqrt(sum);
+  return measure(da, db, *kept).distance;
 }
 
 int CalcDistanceIloop() { return Iloop; }

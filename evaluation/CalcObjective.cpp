@@ -76,11 +76,6 @@ struct ObjectiveFields {
 // read prints its value lines) the fields are looked up once per binding.
 BindingCache<ObjectiveFields> remembered;
 
-int countOf(int rows, int columns) {
-  const long long n = static_cast<long long>(rows) * columns;
-  return n < INT_MAX ? static_cast<int>(n) : INT_MAX;
-}
-
 ObjectiveFields readFields(MLInterface &reader, double &size) {
   ObjectiveFields fields;
   size = reader.ReadDouble("inXsize");
@@ -88,9 +83,9 @@ ObjectiveFields readFields(MLInterface &reader, double &size) {
   int rows = 0;
   int columns = 0;
   fields.inXval = reader.ReadArray("inXval", rows, columns);
-  fields.valCount = countOf(rows, columns);
+  fields.valCount = fieldLength(rows, columns);
   fields.inXopt = reader.ReadArray("inXopt", rows, columns);
-  fields.optCount = countOf(rows, columns);
+  fields.optCount = fieldLength(rows, columns);
   return fields;
 }
 

@@ -1,6 +1,7 @@
 #include "MLGAMain.h"
 
 #include "MLEvalData.h"
+#include "ModuleError.h"
 #include "TruncateToInt.h"
 
 #include <algorithm>
@@ -64,11 +65,13 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
 
   mexPrintf("%s", kBanner);
   if (nlhs != 3) {
-    mexErrMsgTxt("Output must be Genome, Result, FOpt(Result)\n");
+    raiseModuleError(zorvexError::kOutputCount,
+                     "Output must be Genome, Result, FOpt(Result)\n");
     return;
   }
   if (nrhs != 3) {
-    mexErrMsgTxt("Input must be UserData, Parameters, ControlData\n");
+    raiseModuleError(zorvexError::kInputCount,
+                     "Input must be UserData, Parameters, ControlData\n");
     return;
   }
 
@@ -121,16 +124,19 @@ void MLGAMain::RunCalculate(std::unique_ptr<double[]> &P_SideFun,
   // The module's own exceptions end the call as host errors once the run
   // has released everything (the host names the module in front of the
   // text); the host's own errors pass through untouched.
+  const char *kind = nullptr;
   std::string message;
   try {
     Calculate(P_SideFun, SideFunNum, userData, parameters, controlData);
     return;
   } catch (const NegativeGenomeIndex &e) {
+    kind = zorvexError::kNegativeIndex;
     message = e.what();
   } catch (const std::bad_alloc &) {
+    kind = zorvexError::kOutOfMemory;
     message = "out of memory during the run";
   }
-  mexErrMsgTxt(message.c_str());
+  raiseModuleError(kind, message);
 }
 
 void MLGAMain::ApplyRunSettings(MLInterface &parameters,

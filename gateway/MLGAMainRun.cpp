@@ -3,10 +3,12 @@
 #include "CalcDistance.h"
 #include "CalcObjective.h"
 #include "DesignValues.h"
+#include "FieldEntry.h"
 #include "GABlendCrossover.h"
 #include "MLCallback.h"
 #include "MLEvalData.h"
 #include "MixedGenome.h"
+#include "ModuleError.h"
 #include "TruncateToInt.h"
 #include "algorithm/StruggleHGA.h"
 #include "core/GAParameterList.h"
@@ -37,24 +39,15 @@ const char kRAveError[] = " ERROR in callto MATLAB RAve.m ! Check ! ";
 
 bool traceAbove(int level) { return MLIO::PrintTrace() > level; }
 
-// values[i] of a field with count entries, 0.0 past its end: a UserData whose
-// vectors are shorter than inXsize must not make the run read beyond them.
-double entry(const double *values, int count, int i) {
-  if (!values || i < 0 || i >= count)
-    return 0.0;
-  return values[i];
-}
-
 // A double field of UserData as a flat list.
 struct Vector {
   Vector(MLInterface &reader, const char *name) {
     int rows = 0;
     int columns = 0;
     data = reader.ReadArray(name, rows, columns);
-    const long long n = static_cast<long long>(rows) * columns;
-    count = data ? static_cast<int>(n < INT_MAX ? n : INT_MAX) : 0;
+    count = data ? fieldLength(rows, columns) : 0;
   }
-  double operator[](int i) const { return entry(data, count, i); }
+  double operator[](int i) const { return fieldEntry(data, count, i); }
   double *data = nullptr;
   int count = 0;
 };
@@ -89,7 +82,7 @@ void openLog(std::ofstream &log, const char *path, const char *shownName) {
   const std::string message =
       std::string("Unable to open file '") + shownName + "'\n";
   std::cerr << message;
-  mexErrMsgTxt(message.c_str());
+  raiseModuleError(zorvexError::kLogFile, message);
 }
 
 // Owns a host array for as long as the run needs it, whatever way it ends.
@@ -200,8 +193,9 @@ std::uint32_t runSeed(const MLInterface &controlData) {
     return 0;
   const double seed = isRealNumericScalar(value) ? mxGetScalar(value) : 0.0;
   if (!(seed >= 1.0 && seed <= kLargestSeed) || seed != std::floor(seed)) {
-    mexErrMsgTxt("ControlData.Seed must be a whole number from 1 to "
-                 "2147483646");
+    raiseModuleError(zorvexError::kBadSeed,
+                     "ControlData.Seed must be a whole number from 1 to "
+                     "2147483646");
     return 0;
   }
   return static_cast<std::uint32_t>(seed);
@@ -225,7 +219,7 @@ int checkedDvarSize(double inDsize) {
                   "design-dependent "
                   "values, 0 or more (read %g)",
                   inDsize);
-    mexErrMsgTxt(message);
+    raiseModuleError(zorvexError::kBadUserData, message);
   }
   return truncateToInt(inDsize);
 }
@@ -245,7 +239,7 @@ void checkDesignSize(double inXsize) {
                 "UserData.inXsize must be a number of design "
                 "variables, at most %.0f (read %g)",
                 kMostDesignVariables, inXsize);
-  mexErrMsgTxt(message);
+  raiseModuleError(zorvexError::kBadUserData, message);
 }
 
 // The plot period from PnPlot: P > 0 gives P, 0 gives 1 (with a warning),
@@ -499,7 +493,7 @@ void GenerationLoop::generation() {
     mexPrintf("Nb of clones after = %i\n", MLEvalData::GetNbClone());
   }
   if (code != kRAveGoOn && code != kRAveDone)
-    mexErrMsgTxt(kRAveError);
+    raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
 
   if (reportDue)
     hga_.statistics().write(bestLog_);
@@ -548,7 +542,7 @@ float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
   if (traceAbove(1))
     mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
   if (code != kRAveDone)
-    mexErrMsgTxt(kRAveError);
+    raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
 
   hga_.statistics().write(bestLog_);
   if (traceAbove(1))

@@ -166,12 +166,12 @@ void mexErrMsgTxt(const char *text) {
   throw mexhost::MexError(text ? text : "");
 }
 
-void mexErrMsgIdAndTxt(const char *, const char *format, ...) {
+void mexErrMsgIdAndTxt(const char *id, const char *format, ...) {
   va_list args;
   va_start(args, format);
   const std::string text = formatText(format, args);
   va_end(args);
-  throw mexhost::MexError(text);
+  throw mexhost::MexError(text, id ? id : "");
 }
 
 void mexWarnMsgTxt(const char *text) {

@@ -20,9 +20,15 @@ namespace mexhost {
 // the host would show it. The host raises it too on misuse that a real host
 // would answer with a crash or corrupted memory: destroying an array twice,
 // giving one array two owners, freeing memory it did not hand out.
+// mexErrMsgIdAndTxt's identifier comes with it (empty for mexErrMsgTxt).
 class MexError : public std::runtime_error {
 public:
-  explicit MexError(const std::string &text) : std::runtime_error(text) {}
+  explicit MexError(const std::string &text, std::string identifier = "")
+      : std::runtime_error(text), identifier_(std::move(identifier)) {}
+  const std::string &identifier() const { return identifier_; }
+
+private:
+  std::string identifier_;
 };
 
 // A host function callable through mexCallMATLAB. It fills plhs[0..nlhs-1]

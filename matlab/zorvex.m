@@ -105,6 +105,23 @@ function varargout = zorvex(varargin)
 %     Genome.inXval     % close to [2 1 3]
 %     Result(4)         % its score
 %
+%   Errors. Every error the module raises has an identifier, so that a
+%   caller can catch it by kind (err.identifier in a catch block):
+%     zorvex:inputCount, zorvex:outputCount  not three inputs and outputs
+%     zorvex:notStructure     an input is not a structure
+%     zorvex:badUserData      inXsize or inDsize out of range
+%     zorvex:badParameters    inN_POP, inN_GEN or a probability out of range
+%     zorvex:badSettings      settings.txt asks for an absurd count
+%     zorvex:badSeed          ControlData.Seed is not a valid seed
+%     zorvex:badCallback      ControlData.Objective or Progress is not a
+%                             function handle or a function name
+%     zorvex:badProgressAnswer  RAve (or Progress) answered another code
+%     zorvex:logFile          a log cannot be opened for writing
+%     zorvex:outOfMemory      the run could not get the memory it needs
+%     zorvex:negativeIndex    the engine was asked for a negative gene index
+%   An error raised inside the objective or the progress callback ends the
+%   call with that error, its own identifier included.
+%
 %   The module keeps its settings, trace level and random stream while it
 %   stays loaded; CLEAR ZORVEX resets them.
 %

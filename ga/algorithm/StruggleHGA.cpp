@@ -3,6 +3,7 @@
 #include "core/GAError.h"
 #include "core/GARandom.h"
 #include "population/DistanceScaling.h"
+#include "population/GAScoreRanking.h"
 #include "population/GASelector.h"
 
 #include <cmath>
@@ -12,27 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Nearer first. A NaN distance is farther than any number, as the
-// population's sort ranks NaN last, so that a genome that cannot be measured
-// is never taken for the nearest while another one can.
-bool nearer(float a, float b) {
-  if (std::isnan(a))
-    return false;
-  if (std::isnan(b))
-    return true;
-  return a < b;
-}
-
-// A NaN score is never at least as good as anything, and anything else is
-// at least as good as a NaN score. Ties favour the child.
-bool atLeastAsGood(float child, float member, int direction) {
-  if (std::isnan(child))
-    return false;
-  if (std::isnan(member))
-    return true;
-  return direction == -1 ? member >= child : member <= child;
-}
 
 // Asked once or twice per mating: the exact type test spares the usual case
 // a dynamic_cast, and asking the population each time stays right when its
@@ -219,7 +199,9 @@ void StruggleHGA::mate() {
 
   measureFrom(pop, *child_);
   GAGenome &candidate = nearestMember(pop);
-  if (atLeastAsGood(child_->score(), candidate.score(), minmax_)) {
+  // Ties favour the child.
+  if (atLeastAsGood(child_->score(), candidate.score(),
+                    scoreOrderOf(minmax_))) {
     settleFitnessFiguresForSelection(pop);
     candidate.copy(*child_);
     ++stats_.replacements;

@@ -1,6 +1,7 @@
 #include "core/GAStatistics.h"
 
 #include "core/GAError.h"
+#include "population/GAScoreRanking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +22,6 @@ constexpr unsigned kStoreChanged =
     GAPopulation::cacheRawSorted | GAPopulation::cacheScaledSorted |
     GAPopulation::cacheScaled | GAPopulation::cacheStatistics |
     GAPopulation::cacheDiversity | GAPopulation::cacheSelectionReady;
-
-// A NaN score is never better and anything else beats it, as the
-// population ranks NaN last in either order.
-bool strictlyBetter(float a, float b, GAScoreOrder order) {
-  if (std::isnan(a))
-    return false;
-  if (std::isnan(b))
-    return true;
-  return order == higherIsBetter ? a > b : a < b;
-}
 
 float bestScoreOf(GAPopulation &pop) {
   return pop.order() == higherIsBetter ? pop.max() : pop.min();
@@ -253,7 +244,7 @@ void GAStatistics::updateBestIndividual(GAPopulation &pop, bool fill) {
   }
   GAGenome &candidate = pop.best(0);
   GAGenome &kept = store_->individual(0);
-  if (strictlyBetter(candidate.score(), kept.score(), pop.order())) {
+  if (ranksBefore(candidate.score(), kept.score(), pop.order())) {
     kept.copy(candidate);
     store_->invalidate(kStoreChanged);
   }
@@ -276,17 +267,17 @@ void GAStatistics::admitBetter(GAPopulation &pop) {
   for (unsigned i = 0; i < pop.size(); ++i) {
     GAGenome &candidate = pop.best(i);
     const float score = candidate.score();
-    if (!strictlyBetter(score, store_->worst(0).score(), order))
+    if (!ranksBefore(score, store_->worst(0).score(), order))
       return;
     unsigned j = 0;
     while (j < storeSize &&
-           strictlyBetter(store_->individual(j).score(), score, order))
+           ranksBefore(store_->individual(j).score(), score, order))
       ++j;
     for (; j < storeSize; ++j) {
       GAGenome &member = store_->individual(j);
       if (member.equal(candidate))
         break;
-      if (strictlyBetter(score, member.score(), order)) {
+      if (ranksBefore(score, member.score(), order)) {
         store_->worst(0).copy(candidate);
         store_->invalidate(kStoreChanged);
         store_->sort(true, rawScores);

@@ -3,6 +3,7 @@
 #include "core/GAError.h"
 #include "core/GARandom.h"
 #include "population/GAScaling.h"
+#include "population/GAScoreRanking.h"
 #include "population/GASelector.h"
 
 #include <algorithm>
@@ -11,17 +12,6 @@
 #include <ostream>
 
 namespace {
-
-// Best first for the order; NaN ranks worst in either order. Comparison
-// sorts need a strict weak ordering, which plain < and > lose once a NaN
-// is among the keys.
-bool ranksBefore(float a, float b, GAScoreOrder order) {
-  if (std::isnan(a))
-    return false;
-  if (std::isnan(b))
-    return true;
-  return order == higherIsBetter ? a > b : a < b;
-}
 
 // Sum, maximum and minimum of a run of values; a value equal to the current
 // maximum or minimum takes its place.

@@ -9,6 +9,7 @@
 
 #include "genome/GAEvalData.h"
 #include "genome/GAGenome.h"
+#include "population/GAScoreRanking.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -19,12 +20,6 @@
 class GABaseGA;
 class GAScalingScheme;
 class GASelectionScheme;
-
-// rawScores: the raw view, compared by objective score; scaledScores: the
-// scaled view, compared by fitness. A fixed underlying type, so that an
-// unknown value handed in by a caller can be told apart and refused.
-enum GAScoreBasis : int { rawScores = 0, scaledScores = 1 };
-enum GAScoreOrder : int { lowerIsBetter = 0, higherIsBetter = 1 };
 
 class GAPopulation {
 public:

@@ -19,12 +19,13 @@
 %!  dsize = 2;
 %!endfunction
 
-%!function [g, r, f, msg] = attempt (u, p, c)
-%!  g = []; r = []; f = []; msg = '';
+%!function [g, r, f, msg, id] = attempt (u, p, c)
+%!  g = []; r = []; f = []; msg = ''; id = '';
 %!  try
 %!    evalc ('[g, r, f] = zorvex (u, p, c);');
 %!  catch err
 %!    msg = err.message;
+%!    id = err.identifier;
 %!  end_try_catch
 %!endfunction
 
@@ -295,6 +296,66 @@
 %!     delete ('settings.txt');
 %!     check_next_call_works ();
 %!   endfor
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## Every error the module raises carries an identifier, so that a caller
+%! ## can tell them apart without reading the text; an error of the
+%! ## objective or the progress callback keeps its own.
+%! cases = {
+%!   'UserData a number', @(u, p, c) deal(5, p, c), 'zorvex:notStructure'
+%!   'inDsize negative', @(u, p, c) deal(setfield(u, 'inDsize', -1), p, c), 'zorvex:badUserData'
+%!   'inXsize infinite', @(u, p, c) deal(setfield(u, 'inXsize', Inf), p, c), 'zorvex:badUserData'
+%!   'inN_POP huge', @(u, p, c) deal(u, setfield(p, 'inN_POP', 2e6), c), 'zorvex:badParameters'
+%!   'inN_GEN infinite', @(u, p, c) deal(u, setfield(p, 'inN_GEN', Inf), c), 'zorvex:badParameters'
+%!   'Seed not whole', @(u, p, c) deal(u, p, setfield(c, 'Seed', 0.5)), 'zorvex:badSeed'
+%!   'Objective a number', @(u, p, c) deal(u, p, setfield(c, 'Objective', 42)), 'zorvex:badCallback'
+%!   'Progress a cell', @(u, p, c) deal(u, p, setfield(c, 'Progress', {1})), 'zorvex:badCallback'
+%!   'Progress answers text', @(u, p, c) deal(u, p, setfield(c, 'Progress', @(a, b, d, e) 'go')), 'zorvex:badProgressAnswer'
+%!   'objective raises', @(u, p, c) deal(u, p, setfield(c, 'Objective', @(l, x, n) error('my:objective', 'broke'))), 'my:objective'
+%!   'progress raises', @(u, p, c) deal(u, p, setfield(c, 'Progress', @(a, b, d, e) error('my:progress', 'broke'))), 'my:progress'
+%! };
+%! here = pwd ();
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   cd (dir);
+%!   for k = 1:rows (cases)
+%!     [u, p, c] = inputs ();
+%!     c.Objective = @bowl;
+%!     [u, p, c] = cases{k, 2} (u, p, c);
+%!     [~, ~, ~, msg, id] = attempt (u, p, c);
+%!     assert (id, cases{k, 3}, cases{k, 1});
+%!   endfor
+%!   [u, p, c] = inputs ();
+%!   c.Objective = @bowl;
+%!   fid = fopen ('settings.txt', 'w');
+%!   fputs (fid, "popsize\n3000000\n");
+%!   fclose (fid);
+%!   [~, ~, ~, msg, id] = attempt (u, p, c);
+%!   assert (id, 'zorvex:badSettings');
+%!   delete ('settings.txt');
+%!   mkdir ('BestIndOfGen.log');
+%!   [~, ~, ~, msg, id] = attempt (u, p, c);
+%!   assert (id, 'zorvex:logFile');
+%!   rmdir ('BestIndOfGen.log');
+%!   ## Wrong argument counts, caught the way callers tell errors apart.
+%!   ids = {};
+%!   try
+%!     evalc ('[g, r, f] = zorvex (u, p);');
+%!   catch err
+%!     ids{end+1} = err.identifier;
+%!     assert (err.message, 'zorvex: Input must be UserData, Parameters, ControlData');
+%!   end_try_catch
+%!   try
+%!     evalc ('g = zorvex (u, p, c);');
+%!   catch err
+%!     ids{end+1} = err.identifier;
+%!   end_try_catch
+%!   assert (ids, {'zorvex:inputCount', 'zorvex:outputCount'});
+%!   check_next_call_works ();
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   zorvex_test_remove (dir);

@@ -273,6 +273,7 @@ TEST_F(StruggleTest, TheChildReplacesItsNearestMemberWhenAtLeastAsGood) {
       {"a NaN child never wins, maximising", {1, 4, 9}, 1, kNaN, {1, 4, 9}, 0},
       {"any child beats a NaN member", {kNaN}, -1, 3, {3}, 1},
       {"any child beats a NaN member, maximising", {kNaN}, 1, 3, {3}, 1},
+      {"a NaN child never replaces a NaN member", {kNaN}, -1, kNaN, {kNaN}, 0},
       // Its distance cannot be measured, so it is never the nearest while
       // another member can be.
       {"a NaN member is not the nearest", {kNaN, 9}, -1, 20, {kNaN, 9}, 0},

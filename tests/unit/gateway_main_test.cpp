@@ -76,10 +76,14 @@ protected:
     mexhost::callMex(&mexFunction, nlhs, outputs_, nrhs, inputs);
   }
 
+  // The text of the error that ended the call; its identifier goes to
+  // errorIdentifier_.
   std::string callError(int nlhs, int nrhs) {
+    errorIdentifier_.clear();
     try {
       call(nlhs, nrhs);
     } catch (const mexhost::MexError &e) {
+      errorIdentifier_ = e.identifier();
       return e.what();
     }
     return "no error";
@@ -89,15 +93,18 @@ protected:
   ArrayHandle parameters_;
   ArrayHandle controlData_;
   mxArray *outputs_[3] = {nullptr, nullptr, nullptr};
+  std::string errorIdentifier_;
 };
 
 TEST_F(GatewayTest, ArgumentCountsAreCheckedAfterTheBanner) {
   const std::size_t arrays = mexhost::liveArrays();
   EXPECT_EQ(callError(2, 3), "Output must be Genome, Result, FOpt(Result)\n");
+  EXPECT_EQ(errorIdentifier_, "zorvex:outputCount");
   EXPECT_EQ(mexhost::printed(), kBanner);
   mexhost::clearPrinted();
   EXPECT_EQ(callError(3, 2),
             "Input must be UserData, Parameters, ControlData\n");
+  EXPECT_EQ(errorIdentifier_, "zorvex:inputCount");
   EXPECT_EQ(mexhost::printed(), kBanner);
   EXPECT_EQ(mexhost::liveArrays(), arrays);
 }
@@ -108,6 +115,7 @@ TEST_F(GatewayTest, NonStructureInputsLeaveNothingBehind) {
     ArrayHandle saved(input->release());
     input->reset(mexhost::makeRow({1.0, 2.0}));
     EXPECT_EQ(callError(3, 3), "Not a structure");
+    EXPECT_EQ(errorIdentifier_, "zorvex:notStructure");
     input->reset(saved.release());
     EXPECT_EQ(mexhost::liveArrays(), arrays);
     EXPECT_EQ(mexhost::liveBlocks(), 0u);

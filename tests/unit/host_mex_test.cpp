@@ -678,6 +678,16 @@ TEST_F(MexHostOutput, ErrorsAndWarningsCarryTheirText) {
             "Output must be Genome, Result, FOpt(Result)\n");
   EXPECT_EQ(errorText([] { mexErrMsgIdAndTxt("zorvex:test", "bad %d", 5); }),
             "bad 5");
+  try {
+    mexErrMsgIdAndTxt("zorvex:test", "bad");
+  } catch (const MexError &e) {
+    EXPECT_EQ(e.identifier(), "zorvex:test");
+  }
+  try {
+    mexErrMsgTxt("plain");
+  } catch (const MexError &e) {
+    EXPECT_EQ(e.identifier(), "");
+  }
   mexWarnMsgTxt("careful");
   EXPECT_EQ(mexhost::printed(), "Warning: careful\n");
 }
