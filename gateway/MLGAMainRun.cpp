@@ -316,12 +316,11 @@ bool buildAlleleSets(std::ostream &bestLog, MLInterface &userData,
   return true;
 }
 
-// The prototype takes a clone of an empty MLEvalData, which every clone of
+// The prototype takes a clone of the empty template, which every clone of
 // the prototype copies.
-void graftEvaluationData(GAGenome &mg) {
+void graftEvaluationData(GAGenome &mg, const MLEvalData &templateData) {
   if (traceAbove(1))
     mexPrintf("\n *** Start                     ===> Greffe\n");
-  const MLEvalData templateData;
   mg.evalData(templateData);
   const GAEvalData *EVDNew = mg.evalData();
   if (traceAbove(1)) {
@@ -629,9 +628,12 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   intSets.write(bestLog);
   bestLog << "\n============";
 
+  // The template outlives the GA and the prototype, as the object counts of
+  // the trace expect.
+  const MLEvalData templateData;
   auto mg = std::make_unique<MixedGenome>(realSets, intSets, CalcObjective,
                                           &userData);
-  graftEvaluationData(*mg);
+  graftEvaluationData(*mg, templateData);
   mg->comparator(CalcDistance);
   mg->crossover(MixedCrossover);
   if (traceAbove(1)) {

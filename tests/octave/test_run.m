@@ -165,6 +165,31 @@
 %! assert (init(end-2:end), "\n\n\n");
 
 %!test
+%! ## At trace level 2 the object counts follow the documented life of the
+%! ## evaluation data: the template and the prototype's clone after the
+%! ## graft (and until the end: the template lives as long as the run), then
+%! ## 50 individuals of the default population, the best-ever store's one
+%! ## and the working child; after the parameters, the population's n.
+%! [u, p, c] = inputs (5, 3, 2, 1);
+%! [~, ~, ~, out] = run (u, p, c);
+%! out(out > 127) = "?";
+%! counts = {' *** Nb of clones left (Expected 2 !) = ', 2, 1;
+%!           ' EVDNew->GetNbClone() = ', 2, 1;
+%!           "\nNb of clones created  = ", 2, 1;
+%!           "\nNb of clones left (Expected 2 ?) = ", 2 + 50 + 1 + 1, 1;
+%!           "\nNb of clones left = ", 2 + 5 + 1 + 1, 1;
+%!           "\nNb of clones before = ", 2 + 5 + 1 + 1, 3;
+%!           "\nNb of clones after = ", 2 + 5 + 1 + 1, 3;
+%!           "\n*hga* End1 - Nb of clones left = over ", 2 + 5 + 1 + 1, 1};
+%! for k = 1:rows (counts)
+%!   found = regexp (out, [regexptranslate('escape', counts{k, 1}) '(\d+)'], ...
+%!                   'tokens');
+%!   ## The line's text beside its numbers names it in a failure.
+%!   assert ({counts{k, 1}, str2double([found{:}])}, ...
+%!           {counts{k, 1}, repmat(counts{k, 2}, 1, counts{k, 3})});
+%! endfor
+
+%!test
 %! ## Trace level 0 prints none of the marked lines; level 1 adds the
 %! ## per-generation scores and the parameter list; level 2 the "RAve"
 %! ## inputs; level 3 the distance banner.
