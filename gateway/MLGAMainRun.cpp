@@ -646,6 +646,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   mexPrintf("*hga* hga definition : StruggleHGA *hga = new "
             "StruggleHGA((GAGenome &)*mg);\n");
   auto hga = std::make_unique<StruggleHGA>(*mg);
+  // popinit.dat shows the designs that the initial evaluation scores.
+  hga->initialPopulationWriter(MixedGenome::evaluatedText);
   if (traceAbove(1)) {
     mexPrintf(" After  Struggle definition\n");
     mexPrintf("Nb of clones left (Expected 2 ?) = %i\n",
