@@ -43,11 +43,22 @@ double evalValue(const GAGenome &g, int DvarSize, int offset) {
   return data->GetGenomeValue(DvarSize + offset);
 }
 
-void writeGenes(std::ostream &os, const Part *part) {
+void writeRealGenes(std::ostream &os, const MixedGenome *genome) {
+  const Part *part = genome ? genome->real_genome() : nullptr;
   if (!part)
     return;
   for (int i = 0; i < part->length(); ++i)
-    os << "  \t" << part->gene(static_cast<unsigned>(i));
+    os << "  \t" << realDesignValue(genome, i);
+}
+
+// As the objective receives them, so that each line shows a design that was
+// scored.
+void writeIntegerGenes(std::ostream &os, const MixedGenome *genome) {
+  const Part *part = genome ? genome->int_genome() : nullptr;
+  if (!part)
+    return;
+  for (int i = 0; i < part->length(); ++i)
+    os << "  \t" << integerDesignValue(genome, i);
 }
 
 } // namespace
@@ -66,9 +77,9 @@ void MLGAMain::PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize) {
        << "    \tHR_of_OF=" << evalValue(g, DvarSize, 5)
        << "    \t   with variables : ";
     os << "\n*real=";
-    writeGenes(os, mixed ? mixed->real_genome() : nullptr);
+    writeRealGenes(os, mixed);
     os << "\n* int=";
-    writeGenes(os, mixed ? mixed->int_genome() : nullptr);
+    writeIntegerGenes(os, mixed);
     os << "\n";
   }
   os << " Current Objective function in current population = "

@@ -310,12 +310,11 @@ bool buildAlleleSets(std::ostream &bestLog, MLInterface &userData,
   return true;
 }
 
-// The prototype takes a clone of an empty MLEvalData, which every clone of
+// The prototype takes a clone of the empty template, which every clone of
 // the prototype copies.
-void graftEvaluationData(GAGenome &mg) {
+void graftEvaluationData(GAGenome &mg, const MLEvalData &templateData) {
   if (traceAbove(1))
     mexPrintf("\n *** Start                     ===> Greffe\n");
-  const MLEvalData templateData;
   mg.evalData(templateData);
   const GAEvalData *EVDNew = mg.evalData();
   if (traceAbove(1)) {
@@ -623,9 +622,12 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   intSets.write(bestLog);
   bestLog << "\n============";
 
+  // The template outlives the GA and the prototype, as the object counts of
+  // the trace expect.
+  const MLEvalData templateData;
   auto mg = std::make_unique<MixedGenome>(realSets, intSets, CalcObjective,
                                           &userData);
-  graftEvaluationData(*mg);
+  graftEvaluationData(*mg, templateData);
   mg->comparator(CalcDistance);
   mg->crossover(MixedCrossover);
   if (traceAbove(1)) {
@@ -638,6 +640,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   mexPrintf("*hga* hga definition : StruggleHGA *hga = new "
             "StruggleHGA((GAGenome &)*mg);\n");
   auto hga = std::make_unique<StruggleHGA>(*mg);
+  // popinit.dat shows the designs that the initial evaluation scores.
+  hga->initialPopulationWriter(MixedGenome::evaluatedText);
   if (traceAbove(1)) {
     mexPrintf(" After  Struggle definition\n");
     mexPrintf("Nb of clones left (Expected 2 ?) = %i\n",

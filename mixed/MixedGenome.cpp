@@ -1,5 +1,6 @@
 #include "MixedGenome.h"
 
+#include "DesignValues.h"
 #include "GABlendCrossover.h"
 #include "MLIO.h"
 #include "mex.h"
@@ -95,7 +96,18 @@ int MixedGenome::read(std::istream &is) {
   return is.fail() ? 1 : 0;
 }
 
-int MixedGenome::write(std::ostream &os) const {
+int MixedGenome::write(std::ostream &os) const { return writeText(os, false); }
+
+int MixedGenome::writeAsEvaluated(std::ostream &os) const {
+  return writeText(os, true);
+}
+
+int MixedGenome::evaluatedText(const GAGenome &g, std::ostream &os) {
+  const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
+  return mixed ? mixed->writeAsEvaluated(os) : g.write(os);
+}
+
+int MixedGenome::writeText(std::ostream &os, bool integersAsEvaluated) const {
   // The stream's state as a pointer: its address while usable, null once it
   // has failed.
   const void *state = os.fail() ? nullptr : static_cast<const void *>(&os);
@@ -103,9 +115,20 @@ int MixedGenome::write(std::ostream &os) const {
   os << "*_greal = ";
   greal_->write(os);
   os << "\n*_gint = ";
-  gint_->write(os);
+  if (integersAsEvaluated)
+    writeIntegerPartAsEvaluated(os);
+  else
+    gint_->write(os);
   os << "\n_score = " << score_ << "\n";
   return os.fail() ? 1 : 0;
+}
+
+// The layout of the array genome's text: each gene and a blank, then the
+// part's score.
+void MixedGenome::writeIntegerPartAsEvaluated(std::ostream &os) const {
+  for (int i = 0; i < gint_->length(); ++i)
+    os << integerDesignValue(this, i) << " ";
+  os << gint_->storedScore();
 }
 
 int MixedGenome::equal(const GAGenome &g) const {

@@ -37,12 +37,20 @@ public:
   int read(std::istream &is) override;
   // Four lines: a stream token, the real part, the integer part, the score.
   int write(std::ostream &os) const override;
+  // The text of write with the integer genes as the objective receives them
+  // (integerDesignValue): what the logs show. Unlike write, not read back.
+  int writeAsEvaluated(std::ostream &os) const;
+  // writeAsEvaluated for a mixed genome, the genome's own text otherwise.
+  static int evaluatedText(const GAGenome &g, std::ostream &os);
   int equal(const GAGenome &g) const override;
 
   Part *real_genome() const { return greal_.get(); }
   Part *int_genome() const { return gint_.get(); }
 
 private:
+  int writeText(std::ostream &os, bool integersAsEvaluated) const;
+  void writeIntegerPartAsEvaluated(std::ostream &os) const;
+
   std::unique_ptr<Part> greal_;
   std::unique_ptr<Part> gint_;
 };

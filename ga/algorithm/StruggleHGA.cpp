@@ -167,7 +167,7 @@ void StruggleHGA::writeInitialPopulation() const {
   if (!file)
     return;
   file << "Initial population\n";
-  pop_->write(file, rawScores);
+  pop_->write(file, rawScores, writer_);
   file << "\n";
 }
 

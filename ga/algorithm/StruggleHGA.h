@@ -50,6 +50,13 @@ public:
   StepHook endOfStepHook(StepHook f) {
     return hook_ = f != nullptr ? f : noStepHook;
   }
+  // How each individual is shown in "popinit.dat": its own text unless the
+  // caller shows it otherwise. Null restores the genome's own text.
+  GAPopulation::GenomeWriter initialPopulationWriter() const { return writer_; }
+  GAPopulation::GenomeWriter
+  initialPopulationWriter(GAPopulation::GenomeWriter f) {
+    return writer_ = f != nullptr ? f : GAPopulation::genomeText;
+  }
   const GAGenome &child() const { return *child_; }
 
   // The second parent: with probability p (no draw decides when p is 0 or
@@ -71,6 +78,7 @@ private:
   int mateMode_ = 0;
   float similarProbability_ = kDefaultSimilarMateProbability;
   StepHook hook_ = noStepHook;
+  GAPopulation::GenomeWriter writer_ = GAPopulation::genomeText;
 };
 
 #endif

@@ -53,6 +53,8 @@ public:
 
   float score() { return evaluate(0); }
   float score(float s);
+  // The score as it stands, without evaluating.
+  float storedScore() const { return score_; }
   float fitness() const { return fitness_; }
   float fitness(float f) { return fitness_ = f; }
   // 1 while the score is current; gene-changing operations clear it.

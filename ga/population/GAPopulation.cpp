@@ -147,8 +147,17 @@ void GAPopulation::copy(const GAPopulation &orig) {
 }
 
 int GAPopulation::write(std::ostream &os, GAScoreBasis basis) const {
+  return write(os, basis, genomeText);
+}
+
+int GAPopulation::genomeText(const GAGenome &g, std::ostream &os) {
+  return g.write(os);
+}
+
+int GAPopulation::write(std::ostream &os, GAScoreBasis basis,
+                        GenomeWriter writer) const {
   for (unsigned i = 0; i < size(); ++i) {
-    individual(i, basis).write(os);
+    writer(individual(i, basis), os);
     os << "\n";
   }
   os << "\n";

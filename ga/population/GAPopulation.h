@@ -65,9 +65,16 @@ public:
   // Each individual of the view's text, a line break after each, then one
   // more line break. Returns 0, or 1 when the stream has failed.
   virtual int write(std::ostream &os, GAScoreBasis basis = rawScores) const;
+  // Writes one individual's text; returns 0, or 1 when the stream has failed.
+  using GenomeWriter = int (*)(const GAGenome &, std::ostream &);
+  // The genome's own text.
+  static int genomeText(const GAGenome &g, std::ostream &os);
+  // The layout of write, with each individual's text given by writer.
+  int write(std::ostream &os, GAScoreBasis basis, GenomeWriter writer) const;
   // Lets the genome read itself from the stream again and again, adding a
-  // clone of it after each complete read, until the input ends or a read
-  // fails or consumes nothing.
+  // clone of it after each complete read that leaves input behind, until
+  // the input ends or a read fails or consumes nothing. The individual
+  // being read when the input ends is not added.
   virtual void read(std::istream &is, const GAGenome &genome);
 
   // Takes ownership of g and appends it. Returns g (null for null).

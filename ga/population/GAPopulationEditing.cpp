@@ -44,10 +44,12 @@ GAPopulation::GAPopulation(const GAGenome &genome, const char *fileName) {
   read(file, *work);
 }
 
-// An individual counts only when its read completed: the genome reported
-// success and the stream did not fail. A read that consumed nothing would
-// find the same input again, so it ends the loop as well; each individual
-// therefore takes at least one byte of the input.
+// An individual counts only when its read completed before the end of the
+// input: the genome reported success, the stream neither failed nor reached
+// its end (the individual being read when the input ended is dropped, even
+// when complete). A read that consumed nothing would find the same input
+// again, so it ends the loop as well; each individual therefore takes at
+// least one byte of the input.
 void GAPopulation::read(std::istream &is, const GAGenome &genome) {
   if (!is.good())
     return;
@@ -55,10 +57,11 @@ void GAPopulation::read(std::istream &is, const GAGenome &genome) {
   while (is.good()) {
     const std::istream::pos_type before = is.tellg();
     const int status = work->read(is);
-    if (is.fail() || status != 0)
+    if (!is.good() || status != 0)
       return;
-    const bool consumed = is.eof() || before == std::istream::pos_type(-1) ||
-                          is.tellg() != before;
+    // A stream that cannot tell its position is taken to have moved.
+    const bool consumed =
+        before == std::istream::pos_type(-1) || is.tellg() != before;
     if (!consumed)
       return;
     add(work->clone(0));

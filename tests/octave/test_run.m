@@ -165,6 +165,65 @@
 %! assert (init(end-2:end), "\n\n\n");
 
 %!test
+%! ## population.txt and popinit.dat show each individual as "ROFm" saw it:
+%! ## integer variables whole, every population.txt line a design that
+%! ## "ROFm" was called with, beside the score it returned for it, and
+%! ## popinit.dat's individuals the designs of the first calls, in order.
+%! ## The real blend crossover breeds integer genes between whole steps.
+%! global ZORVEX_TEST
+%! zorvex_test_reset (4, [2.5 0.3 1.4 7]);
+%! ZORVEX_TEST.record = true;
+%! [u, p, c] = inputs (6, 5, 0, 1);
+%! p.BCOname = 'Real';
+%! c.Seed = 11;
+%! run (u, p, c);
+%! calls = ZORVEX_TEST.calls;
+%! near = @(a, b) abs (a - b) <= 1e-5 * max (1, abs (b));
+%! init = regexp (fileread ('popinit.dat'), ...
+%!                '\*_greal = (\S+) \S+\n\*_gint = (\S+) \S+\n', 'tokens');
+%! init = str2double (vertcat (init{:}));
+%! assert (rows (init), 6);
+%! assert (init(:, 2), fix (init(:, 2)));
+%! assert (init(:, 2), calls(1:6, 3));
+%! assert (all (near (init(:, 1), calls(1:6, 2))));
+%! shown = regexp (fileread ('population.txt'), ...
+%!                 'OF=(\S+)[^\n]*\n\*real=\s+(\S+)\n\* int=\s+(\S+)\n', ...
+%!                 'tokens');
+%! shown = str2double (vertcat (shown{:}));
+%! assert (rows (shown), 6 * 6);
+%! assert (shown(:, 3), fix (shown(:, 3)));
+%! for k = 1:rows (shown)
+%!   seen = calls(:, 3) == shown(k, 3) & near (shown(k, 2), calls(:, 2)) ...
+%!          & near (shown(k, 1), calls(:, 5));
+%!   assert (any (seen), sprintf ('population.txt line %d: %g %g %g', k, shown(k, :)));
+%! endfor
+
+%!test
+%! ## At trace level 2 the object counts follow the documented life of the
+%! ## evaluation data: the template and the prototype's clone after the
+%! ## graft (and until the end: the template lives as long as the run), then
+%! ## 50 individuals of the default population, the best-ever store's one
+%! ## and the working child; after the parameters, the population's n.
+%! [u, p, c] = inputs (5, 3, 2, 1);
+%! [~, ~, ~, out] = run (u, p, c);
+%! out(out > 127) = "?";
+%! counts = {' *** Nb of clones left (Expected 2 !) = ', 2, 1;
+%!           ' EVDNew->GetNbClone() = ', 2, 1;
+%!           "\nNb of clones created  = ", 2, 1;
+%!           "\nNb of clones left (Expected 2 ?) = ", 2 + 50 + 1 + 1, 1;
+%!           "\nNb of clones left = ", 2 + 5 + 1 + 1, 1;
+%!           "\nNb of clones before = ", 2 + 5 + 1 + 1, 3;
+%!           "\nNb of clones after = ", 2 + 5 + 1 + 1, 3;
+%!           "\n*hga* End1 - Nb of clones left = over ", 2 + 5 + 1 + 1, 1};
+%! for k = 1:rows (counts)
+%!   found = regexp (out, [regexptranslate('escape', counts{k, 1}) '(\d+)'], ...
+%!                   'tokens');
+%!   ## The line's text beside its numbers names it in a failure.
+%!   assert ({counts{k, 1}, str2double([found{:}])}, ...
+%!           {counts{k, 1}, repmat(counts{k, 2}, 1, counts{k, 3})});
+%! endfor
+
+%!test
 %! ## Trace level 0 prints none of the marked lines; level 1 adds the
 %! ## per-generation scores and the parameter list; level 2 the "RAve"
 %! ## inputs; level 3 the distance banner.

@@ -449,7 +449,7 @@ TEST_F(PopulationEditingTest, MixedGenomesReadTheirGenesAndScores) {
 }
 
 // Whatever the input, reading ends; an individual counts only when its
-// genome was read whole.
+// genome was read whole before the input ended.
 TEST_F(PopulationEditingTest, ReadingEndsOnAnyInput) {
   struct Case {
     const char *name;
@@ -461,13 +461,18 @@ TEST_F(PopulationEditingTest, ReadingEndsOnAnyInput) {
       {"empty", "", 2, {}},
       {"blank", " \n\t ", 2, {}},
       {"one, with the score", "1 2 0\n", 2, {{1, 2}}},
-      {"one, the input ending on the score", "1 2 0", 2, {{1, 2}}},
+      {"one, the input ending on its score", "1 2 0", 2, {}},
+      {"two, the input ending on the second's score",
+       "1 2 0\n3 4 5",
+       2,
+       {{1, 2}}},
       {"one, without its score", "1 2", 2, {}},
       {"truncated second", "1 2 0\n3", 2, {{1, 2}}},
       {"garbage after one", "1 2 0\n4 x 5 6\n7 8 0\n", 2, {{1, 2}}},
       {"garbage", "abc def", 2, {}},
       {"binary", std::string("\x01\xff\x00\x80 9", 7), 2, {}},
       {"no genes: each score is one", "4 5 6\n", 0, {{}, {}, {}}},
+      {"no genes, the input ending on a score", "4 5 6", 0, {{}, {}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -198,6 +198,23 @@ TEST_F(StruggleTest, ConstructionFromAPopulation) {
   EXPECT_EQ(scaling->reference(), &ga.child());
 }
 
+int shownAsW(const GAGenome &g, std::ostream &os) {
+  os << "w" << asTest(g).id;
+  return 0;
+}
+
+// "popinit.dat" keeps its layout whatever shows the individuals.
+TEST_F(StruggleTest, InitialPopulationShowsIndividualsThroughItsWriter) {
+  auto ga = gaOn({3, 1, 2}, -1, 9);
+  EXPECT_EQ(ga->initialPopulationWriter(), &GAPopulation::genomeText);
+  EXPECT_EQ(ga->initialPopulationWriter(shownAsW), &shownAsW);
+  Script::values = {3, 1, 2};
+  Script::next = 0;
+  ga->initialize(9);
+  EXPECT_EQ(fileText("popinit.dat"), "Initial population\nw0\nw1\nw2\n\n\n");
+  EXPECT_EQ(ga->initialPopulationWriter(nullptr), &GAPopulation::genomeText);
+}
+
 TEST_F(StruggleTest, InitializeWritesEvaluatesAndResets) {
   auto ga = gaOn({3, 1, 2}, -1, 9);
   EXPECT_EQ(fileText("popinit.dat"), "Initial population\ng0\ng1\ng2\n\n\n");

@@ -296,6 +296,17 @@ TEST_F(PopulationReportTest, NoRealVariableLeavesTheRealLineEmpty) {
   EXPECT_NE(text.find("\n*real=\n* int=  \t4\n"), std::string::npos);
 }
 
+// Integer genes between whole steps show as the objective receives them,
+// rounded within their limits (0 to 9); real genes as they are.
+TEST_F(PopulationReportTest, IntegerGenesShowAsTheObjectiveReceivesThem) {
+  auto ga = makeGA(1, {{0.25f, 2.6f}, {-1.5f, 9.5f}});
+  const std::string text = report(*ga, 1);
+  EXPECT_NE(text.find("\n*real=  \t0.25\n* int=  \t3\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n*real=  \t-1.5\n* int=  \t9\n"), std::string::npos)
+      << text;
+}
+
 TEST_F(PopulationReportTest, EvaluationEntryFollowsDvarSize) {
   auto ga = makeGA(1, {{1.5f, 3.0f}, {-2.25f, 7.0f}});
   // Entry DvarSize + 5: with DvarSize 0 it is the 4th side result (the

@@ -199,6 +199,44 @@ TEST_F(MixedGenomeTest, WriteGivesFourLines) {
   EXPECT_EQ(g->write(failed), 1);
 }
 
+// The logs' text: write's, with the integer genes as the objective receives
+// them (rounded within their limits, 0 to 9 here); the genes stay as they
+// are, and write keeps showing them faithfully for reading back.
+TEST_F(MixedGenomeTest, WriteAsEvaluatedRoundsOnlyTheIntegerGenes) {
+  auto g = genomeOf({1.5f, -2.25f}, {3.27f, 8.5f, 9.4f, 0.4f});
+  g->real_genome()->score(0.5f);
+  g->int_genome()->score(2.5f);
+  g->score(7.125f);
+  std::ostringstream os;
+  EXPECT_EQ(g->writeAsEvaluated(os), 0);
+  EXPECT_EQ(os.str(), "MixedGenome::write(ostream & os) = " + pointerText(&os) +
+                          "\n*_greal = 1.5 -2.25 0.5\n*_gint = 3 9 9 0 "
+                          "2.5\n_score = 7.125\n");
+  EXPECT_EQ(genesOf(*g->int_genome()), (Genes{3.27f, 8.5f, 9.4f, 0.4f}));
+  std::ostringstream raw;
+  g->write(raw);
+  EXPECT_EQ(raw.str(),
+            "MixedGenome::write(ostream & os) = " + pointerText(&raw) +
+                "\n*_greal = 1.5 -2.25 0.5\n*_gint = 3.27 8.5 9.4 "
+                "0.4 2.5\n_score = 7.125\n");
+
+  std::ostringstream viaBase;
+  MixedGenome::evaluatedText(*g, viaBase);
+  EXPECT_EQ(viaBase.str(),
+            "MixedGenome::write(ostream & os) = " + pointerText(&viaBase) +
+                "\n*_greal = 1.5 -2.25 0.5\n*_gint = 3 9 9 0 "
+                "2.5\n_score = 7.125\n");
+  // Any other genome shows its own text.
+  std::ostringstream part, partOwn;
+  EXPECT_EQ(MixedGenome::evaluatedText(*g->int_genome(), part), 0);
+  g->int_genome()->write(partOwn);
+  EXPECT_EQ(part.str(), partOwn.str());
+
+  std::ostringstream failed;
+  failed.setstate(std::ios::failbit);
+  EXPECT_EQ(g->writeAsEvaluated(failed), 1);
+}
+
 TEST_F(MixedGenomeTest, ReadTakesPartsThenScore) {
   auto g = genome(2, 1);
   std::istringstream in("1.5 2.25 0.5  3 9  7.125");
