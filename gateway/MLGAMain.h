@@ -31,7 +31,9 @@ public:
   // Adds to list the population size, the generation count and the crossover
   // and mutation probabilities that Parameters gives, leaving out each one
   // that is negative, missing or not a number (a generation count left out is
-  // looked up in the list, for the trace only), and prints the list.
+  // looked up in the list, for the trace only), and prints the list. A
+  // population size, generation count or mutation probability beyond its
+  // limit ends the call before anything is added.
   void NewParam(GAParameterList &list, MLInterface &parameters);
   // Prints list to the command window, one parameter per line, and an empty
   // line after the last.

@@ -1,5 +1,7 @@
 #include "MLGAMain.h"
 
+#include "ModuleError.h"
+#include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "core/GAParameter.h"
 #include "core/GAParameterList.h"
@@ -7,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -18,16 +21,6 @@ bool isGiven(float value) { return value >= 0.0f; }
 int countOf(double value) {
   return std::isnan(value) ? -1 : truncateToInt(value);
 }
-
-// A probability above 1 means "always"; passed on as it is, an infinite one
-// would make the mutation's draw loop without end.
-float probabilityOf(double value) {
-  return value > 1.0 ? 1.0f : static_cast<float>(value);
-}
-
-// Each member is a genome with its evaluation data: a population count
-// beyond this is a typo that would exhaust the memory of the user's session.
-constexpr int kLargestPopulation = 1000000;
 
 // printf of a null text is undefined; a parameter may have no name.
 const char *textOrNull(const char *text) { return text ? text : "(null)"; }
@@ -71,16 +64,30 @@ void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
   int inN_POP = countOf(parameters.ReadDouble("inN_POP"));
   const double generations = parameters.ReadDouble("inN_GEN");
   int inN_GEN = countOf(generations);
-  float inP_MUT = probabilityOf(parameters.ReadDouble("inP_MUT"));
-  float inP_CRO = probabilityOf(parameters.ReadDouble("inP_CRO"));
-  if (inN_POP > kLargestPopulation)
-    mexErrMsgTxt("Parameters.inN_POP must be a population size of at "
-                 "most 1000000");
+  const double mutation = parameters.ReadDouble("inP_MUT");
+  float inP_MUT = static_cast<float>(mutation);
+  float inP_CRO = static_cast<float>(parameters.ReadDouble("inP_CRO"));
+  char message[160];
+  if (isBeyondCountLimit(inN_POP)) {
+    std::snprintf(message, sizeof message,
+                  "Parameters.inN_POP must be a population size of at "
+                  "most %d",
+                  kLargestCount);
+    raiseModuleError(zorvexError::kBadParameters, message);
+  }
+  if (isBeyondMutationProbabilityLimit(mutation)) {
+    std::snprintf(message, sizeof message,
+                  "Parameters.inP_MUT must be a mutation probability of at "
+                  "most %g (read %.15g)",
+                  kLargestMutationProbability, mutation);
+    raiseModuleError(zorvexError::kBadParameters, message);
+  }
   // Beyond the engine's count of generations (an infinity, say) the run
   // could only end by an interrupt.
   if (generations > static_cast<double>(INT_MAX))
-    mexErrMsgTxt("Parameters.inN_GEN must be a number of generations of at "
-                 "most 2147483647");
+    raiseModuleError(zorvexError::kBadParameters,
+                     "Parameters.inN_GEN must be a number of generations of at "
+                     "most 2147483647");
 
   mexPrintf("In MLGAMain::NewParam : Printing input parameters : "
             "Parametres->PrintArg()\n");

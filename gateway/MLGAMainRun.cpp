@@ -9,6 +9,7 @@
 #include "MLEvalData.h"
 #include "MixedGenome.h"
 #include "ModuleError.h"
+#include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "algorithm/StruggleHGA.h"
 #include "core/GAParameterList.h"
@@ -206,13 +207,10 @@ MLEvalData *evalDataOf(GAGenome &g) {
 }
 
 // Every member of the population holds evaluation data of more than inDsize
-// entries: beyond this, a typo would ask for gigabytes.
-constexpr double kMostDesignValues = 1000000.0;
-
-// Kept apart so that an absurd inDsize cannot make the driver's indices
-// into the evaluation data overflow.
+// entries; kept apart also so that an absurd inDsize cannot make the
+// driver's indices into the evaluation data overflow.
 int checkedDvarSize(double inDsize) {
-  if (!(inDsize >= 0.0) || inDsize > kMostDesignValues) {
+  if (!(inDsize >= 0.0) || isBeyondCountLimit(inDsize)) {
     char message[160];
     std::snprintf(message, sizeof message,
                   "UserData.inDsize must be a number of "
@@ -229,16 +227,14 @@ int checkedDvarSize(double inDsize) {
 // infinity) must end the call rather than make the run allocate gigabytes or
 // loop for hours. A missing or negative count is no error: it gives a run
 // without variables.
-constexpr double kMostDesignVariables = 1000000.0;
-
 void checkDesignSize(double inXsize) {
-  if (!std::isnan(inXsize) && inXsize <= kMostDesignVariables)
+  if (!std::isnan(inXsize) && !isBeyondCountLimit(inXsize))
     return;
   char message[160];
   std::snprintf(message, sizeof message,
                 "UserData.inXsize must be a number of design "
-                "variables, at most %.0f (read %g)",
-                kMostDesignVariables, inXsize);
+                "variables, at most %d (read %g)",
+                kLargestCount, inXsize);
   raiseModuleError(zorvexError::kBadUserData, message);
 }
 
@@ -335,35 +331,6 @@ void graftEvaluationData(GAGenome &mg, const MLEvalData &templateData) {
   }
 }
 
-// Counts in settings.txt beyond this are typos: each is a number of genomes
-// or of recorded scores that the engine allocates as soon as it is set.
-constexpr int kLargestSettingsCount = 1000000;
-
-// Checked before anything is applied, so that an absurd count ends the call
-// before the engine allocates for it. Probabilities above 1 mean "always",
-// as they do in Parameters: applied as they are, a huge mutation probability
-// would make each mutation loop for ages.
-void checkSettings(GAParameterList &settings) {
-  for (const char *name :
-       {"population_size", "number_of_best", "generations_to_convergence"}) {
-    int value = 0;
-    if (settings.get(name, &value) != 0 || value <= kLargestSettingsCount)
-      continue;
-    char message[160];
-    std::snprintf(message, sizeof message,
-                  "settings.txt: %s must be at most %d (read %d)", name,
-                  kLargestSettingsCount, value);
-    mexErrMsgTxt(message);
-  }
-  for (const char *name : {"mutation_probability", "crossover_probability"}) {
-    float value = 0.0f;
-    if (settings.get(name, &value) != 0 || !(value > 1.0f))
-      continue;
-    value = 1.0f;
-    settings.set(name, &value);
-  }
-}
-
 // The engine defaults, then settings.txt, then the Parameters structure.
 // Returns the plot period.
 int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
@@ -373,10 +340,9 @@ int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
     mexPrintf(" *==> Parameter List\n");
   if (traceAbove(1))
     main.PrintParList(GAParameterList(hga.parameters()));
-  GAParameterList settings(hga.parameters());
-  settings.read("settings.txt", 0);
-  checkSettings(settings);
-  hga.parameters(settings);
+  hga.readParameters("settings.txt", 0);
+  checkSettingsLimits(hga.parameters());
+  hga.applyParameters();
   if (traceAbove(1))
     main.PrintParList(GAParameterList(hga.parameters()));
 

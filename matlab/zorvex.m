@@ -11,7 +11,7 @@ function varargout = zorvex(varargin)
 %
 %   UserData: the design variables (N of them) and the distance between
 %   designs.
-%     inXsize   N, the number of design variables.
+%     inXsize   N, the number of design variables, at most 1000000.
 %     inXopt    1 x N option codes: 0.0 fixed integer, 0.1 fixed real,
 %               0.9 searched real, 1.0 searched integer. Any other code
 %               stops the run before any evaluation.
@@ -21,8 +21,8 @@ function varargout = zorvex(varargin)
 %     inXmax    1 x N upper bounds of the searched variables (inclusive).
 %     inXwei    1 x N weights of the variables' allele sets (1 will do).
 %     inDsize   D, the number of design-dependent values the objective
-%               returns; the search compares them to tell how alike two
-%               designs are.
+%               returns, at most 1000000; the search compares them to tell
+%               how alike two designs are.
 %     inDwei    1 x D weights of those values in that comparison.
 %   Every UserData field must be a double array or text.
 %
@@ -36,14 +36,20 @@ function varargout = zorvex(varargin)
 %               engine's value).
 %     inN_GEN   number of generations, at most 2147483647 (negative: keep
 %               the engine's value).
-%     inP_MUT   mutation probability (negative: keep the engine's value;
-%               above 1 counts as 1).
-%     inP_CRO   crossover probability (negative: keep the engine's value;
-%               above 1 counts as 1).
+%     inP_MUT   mutation probability p, at most 1000 (negative: keep the
+%               engine's value). Each child's real and integer parts (n
+%               genes each) get about n x p mutations: while n x p is
+%               below 1, each gene mutates with probability p; otherwise
+%               n x p rounds each give a random gene a new value, so 2
+%               makes twice the mutations of 1.
+%     inP_CRO   crossover probability (negative: keep the engine's value);
+%               reported only: every pair mated is crossed.
 %   A file settings.txt in the current folder, if present, is applied
 %   before these four values. Its population_size, number_of_best and
-%   generations_to_convergence may not exceed 1000000; its probabilities
-%   above 1 count as 1.
+%   generations_to_convergence may not exceed 1000000, its
+%   mutation_probability not 1000.
+%   A value beyond one of these limits ends the call with an error that
+%   names it.
 %
 %   Ctrl-C stops a run: the call ends without outputs, its logs stay as far
 %   as they were written, and the next call starts afresh.

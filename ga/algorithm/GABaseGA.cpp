@@ -297,25 +297,28 @@ const GAParameterList &GABaseGA::parameters(const GAParameterList &list) {
 
 const GAParameterList &GABaseGA::parameters(const char *filename,
                                             int complain) {
-  params_.read(filename, complain);
-  applyOwnParameters();
-  return params_;
+  readParameters(filename, complain);
+  return applyParameters();
+}
+
+int GABaseGA::readParameters(const char *filename, int complain) {
+  return params_.read(filename, complain);
 }
 
 const GAParameterList &GABaseGA::parameters(std::istream &is, int complain) {
   params_.read(is, complain);
-  applyOwnParameters();
-  return params_;
+  return applyParameters();
 }
 
 const GAParameterList &GABaseGA::parameters(int &argc, char **argv,
                                             int complain) {
   params_.parse(argc, argv, complain);
-  applyOwnParameters();
-  return params_;
+  return applyParameters();
 }
 
-void GABaseGA::applyOwnParameters() { parameters(params_); }
+const GAParameterList &GABaseGA::applyParameters() {
+  return parameters(params_);
+}
 
 int GABaseGA::minimaxi(int value) {
   pop_->order(value == -1 ? lowerIsBetter : higherIsBetter);

@@ -79,6 +79,12 @@ public:
   // the list's new order, so the defaults of the settings not mentioned are
   // applied again too.
   const GAParameterList &parameters(const char *filename, int complain = 0);
+  // The two halves of parameters(filename): reading the settings into the own
+  // list, which moves each one read to its end, and applying the whole own
+  // list. A caller may look at the values read before the GA acts on them
+  // (a population size, say, is allocated as soon as it is applied).
+  int readParameters(const char *filename, int complain = 0);
+  const GAParameterList &applyParameters();
   const GAParameterList &parameters(std::istream &is, int complain = 0);
   const GAParameterList &parameters(int &argc, char **argv, int complain = 0);
 
@@ -149,8 +155,6 @@ protected:
 private:
   // The defaults, registered in the order the constructors use.
   void registerOwnParameters(const GAGenome *prototype);
-  // setParameter for every own parameter, in list order.
-  void applyOwnParameters();
 };
 
 // True once the statistics' generation has reached the number of

@@ -161,11 +161,15 @@
 %!   'p', 'inN_GEN', Inf, 'Parameters.inN_GEN must be'
 %!   'p', 'inN_GEN', 1e300, 'Parameters.inN_GEN must be'
 %!   'p', 'inP_MUT', NaN, ''
-%!   'p', 'inP_MUT', Inf, ''
-%!   'p', 'inP_MUT', 1e300, ''
+%!   'p', 'inP_MUT', 2, ''
+%!   'p', 'inP_MUT', 1000, ''
+%!   'p', 'inP_MUT', 1000.5, 'Parameters.inP_MUT must be a mutation probability of at most 1000 (read 1000.5)'
+%!   'p', 'inP_MUT', Inf, 'Parameters.inP_MUT must be a mutation probability of at most 1000 (read inf)'
+%!   'p', 'inP_MUT', 1e300, 'Parameters.inP_MUT must be a mutation probability of at most 1000 (read 1e+300)'
 %!   'p', 'inN_POP', 1e9, 'Parameters.inN_POP must be'
 %!   'p', 'inN_POP', Inf, 'Parameters.inN_POP must be'
 %!   'p', 'inP_CRO', NaN, ''
+%!   'p', 'inP_CRO', 5, ''
 %!   'p', 'inP_CRO', Inf, ''
 %!   'c', 'PTrace', NaN, ''
 %!   'c', 'PTrace', -Inf, ''
@@ -259,17 +263,20 @@
 %! end_unwind_protect
 
 %!test
-%! ## Absurd values in settings.txt: a count the engine would allocate for
-%! ## ends the call before anything is built; a probability above 1 means
-%! ## "always", as in Parameters (a huge mutation probability used to make
-%! ## each mutation loop for ages).
+%! ## Absurd values in settings.txt: a count the engine would allocate for,
+%! ## or a mutation probability that would keep each mutation busy for ages,
+%! ## ends the call before anything is built. A probability above 1 up to
+%! ## the limit is a number of rounds per gene; the crossover probability is
+%! ## only reported.
 %! tbl = {
 %!   'popsize 3000000', 'settings.txt: population_size must be at most 1000000 (read 3000000)'
 %!   'popsize 2147483647', 'settings.txt: population_size must be at most'
 %!   'nbest 2000000000', 'settings.txt: number_of_best must be at most'
 %!   'nconv 2000000000', 'settings.txt: generations_to_convergence must be at most'
-%!   'pmut 1e30', ''
-%!   'pmut 3.4e38 pcross 3.4e38', ''
+%!   'pmut 1000', ''
+%!   'pmut 1e30', 'settings.txt: mutation_probability must be at most 1000 (read 1e+30)'
+%!   'pmut 1e999', 'settings.txt: mutation_probability must be at most 1000 (read inf)'
+%!   'pcross 3.4e38', ''
 %!   'sfreq 2000000000 ffreq 2000000000', ''
 %!   'ngen -7 popsize -3', ''
 %! };

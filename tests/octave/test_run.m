@@ -270,6 +270,55 @@
 %! end_unwind_protect
 
 %!test
+%! ## The parameters settings.txt sets move to the end of the GA's list, in
+%! ## the file's order: so the list printed after the file (level 2) and the
+%! ## one after the Parameters structure (level 1) show them last, the latter
+%! ## with the structure's values over the file's.
+%! fid = fopen ('settings.txt', 'w');
+%! fprintf (fid, "# test settings\npmut 0.2\npopsize 6\nngen 9\n");
+%! fclose (fid);
+%! after_file = ["mutation_probability (pmut) =float 0.200000\n" ...
+%!               "population_size (popsize) =int 6\n" ...
+%!               "number_of_generations (ngen) =int 9\n\n"];
+%! after_structure = ["mutation_probability (pmut) =float 0.100000\n" ...
+%!                    "population_size (popsize) =int 6\n" ...
+%!                    "number_of_generations (ngen) =int 2\n\n"];
+%! unwind_protect
+%!   for level = 0:2
+%!     zorvex_test_reset (4);
+%!     [u, p, c] = inputs (-1, 2, level, 1);
+%!     [g, r, f, out] = run (u, p, c);
+%!     assert (count (out, after_file), double (level >= 2), sprintf ('level %d', level));
+%!     assert (count (out, after_structure), double (level >= 1), sprintf ('level %d', level));
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete ('settings.txt');
+%! end_unwind_protect
+
+%!test
+%! ## A mutation probability of p makes p rounds per gene: from settings.txt,
+%! ## 2 makes twice the mutations of 1 (one real and one integer gene, six
+%! ## children per generation), as the statistics in the log count them.
+%! mutations = [];
+%! unwind_protect
+%!   for pmut = [1 2]
+%!     fid = fopen ('settings.txt', 'w');
+%!     fprintf (fid, "pmut %d\npopsize 6\nngen 3\n", pmut);
+%!     fclose (fid);
+%!     zorvex_test_reset (4);
+%!     [u, p, c] = inputs (-1, -1, 0, 1);
+%!     p.inP_MUT = -1;
+%!     run (u, p, c);
+%!     counts = regexp (fileread ('BestIndOfGen.log'), ...
+%!                      '(\d+)\t# number of mutations', 'tokens');
+%!     mutations(end+1) = str2double (counts{end}{1});
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete ('settings.txt');
+%! end_unwind_protect
+%! assert (mutations, [1 2] * 3 * 6 * 2);
+
+%!test
 %! ## An error inside "ROFm" or "RAve", or a log that cannot be opened, ends
 %! ## the call; the next call runs normally and writes its logs afresh.
 %! global ZORVEX_TEST

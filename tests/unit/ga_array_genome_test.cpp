@@ -704,6 +704,29 @@ TEST_F(ArrayGenomeTest, RandomAlleleMutatorMakesRoundsWhenFrequent) {
   EXPECT_EQ(randomUnit(), u[0]);
 }
 
+// A probability above 1 keeps its meaning: p rounds per gene, so 2 makes
+// twice the rounds of 1.
+TEST_F(ArrayGenomeTest, RandomAlleleMutatorMakesPRoundsPerGene) {
+  struct Case {
+    float p;
+    int rounds;
+    int result;
+  };
+  // On 3 genes: m = 3, 6 and 7.5; rounds are made while below m.
+  for (const Case &c : {Case{1.0f, 3, 3}, Case{2.0f, 6, 6}, Case{2.5f, 8, 7}}) {
+    SCOPED_TRACE(c.p);
+    AlleleGenome g(3, Set(0.0f, 10.0f, INCL, INCL, 1.0f));
+    Genes expected = genesOf(g);
+    const auto u = replayUnits(4, 2 * c.rounds + 1);
+    for (int r = 0; r < c.rounds; ++r)
+      expected[static_cast<int>(u[2 * r] * 3.0f)] =
+          static_cast<float>(u[2 * r + 1] * 10.0f);
+    EXPECT_EQ(g.mutate(c.p), c.result);
+    EXPECT_EQ(genesOf(g), expected);
+    EXPECT_EQ(randomUnit(), u[2 * c.rounds]);
+  }
+}
+
 TEST_F(ArrayGenomeTest, ResizeGivesNewPositionsRandomAllelesInOrder) {
   AlleleGenome g(fourBoundedSets());
   setGenes(g, {0.5f, 15.0f, 150.0f, 0.0f});

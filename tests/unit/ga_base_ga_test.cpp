@@ -451,6 +451,30 @@ TEST_F(BaseGATest, ParametersFromSettingsTextReapplyTheWholeList) {
   EXPECT_EQ(ga.minimaxi(), -1);
 }
 
+// The settings file's two halves: reading leaves the GA as it was (nothing
+// is allocated for a size read) and moves what it read to the end of the own
+// list; applying then acts on every own parameter, as parameters(file) does.
+TEST_F(BaseGAFileTest, ReadingSettingsIsApartFromApplyingThem) {
+  std::ofstream("settings.txt") << "pmut 2\npopsize 20\nnbest 3\n";
+  PlainGA ga{TestGenome()};
+  ga.population().size(10);
+  EXPECT_EQ(ga.readParameters("settings.txt"), 3);
+  const std::vector<std::string> names = namesOf(ga.parameters());
+  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+            (std::vector<std::string>{"mutation_probability", "population_size",
+                                      "number_of_best"}));
+  EXPECT_EQ(intOf(ga.parameters(), "popsize"), 20);
+  EXPECT_EQ(ga.populationSize(), 10u);
+  EXPECT_EQ(ga.numberOfBest(), 1u);
+  EXPECT_FLOAT_EQ(ga.pMutation(), 0.01f);
+
+  EXPECT_EQ(&ga.applyParameters(), &ga.parameters());
+  EXPECT_EQ(namesOf(ga.parameters()), names);
+  EXPECT_EQ(ga.populationSize(), 20u);
+  EXPECT_EQ(ga.numberOfBest(), 3u);
+  EXPECT_FLOAT_EQ(ga.pMutation(), 2.0f);
+}
+
 TEST_F(BaseGATest, ParametersFromAnArgumentVector) {
   PlainGA ga{TestGenome()};
   std::vector<std::string> words = {"prog", "ngen", "7", "extra", "mm", "-1"};

@@ -161,6 +161,66 @@ TEST_F(ParameterTransferTest, NegativeMissingAndUnusableValuesAreLeftOut) {
   }
 }
 
+// A probability above 1 is passed on as it is (a mutation probability of 2
+// means two rounds per gene); only a population or a mutation probability
+// beyond its limit ends the call, right after the fields are read.
+TEST_F(ParameterTransferTest, ValuesAboveOneArePassedOnUpToTheLimits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char *name;
+    Fields fields;
+    std::vector<Entry> expected;
+    const char *error;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"probabilities above 1",
+                   {{"inP_MUT", mexhost::makeScalar(2)},
+                    {"inP_CRO", mexhost::makeScalar(5)}},
+                   {{"crossover_probability", "pcross", Float, 5},
+                    {"mutation_probability", "pmut", Float, 2}},
+                   ""});
+  cases.push_back({"at the limits",
+                   {{"inN_POP", mexhost::makeScalar(1000000.9)},
+                    {"inP_MUT", mexhost::makeScalar(1000)}},
+                   {{"population_size", "popsize", Int, 1000000},
+                    {"mutation_probability", "pmut", Float, 1000}},
+                   ""});
+  cases.push_back({"an infinite crossover probability is only reported",
+                   {{"inP_CRO", mexhost::makeScalar(inf)}},
+                   {{"crossover_probability", "pcross", Float, inf}},
+                   ""});
+  cases.push_back({"a population beyond the limit",
+                   {{"inN_POP", mexhost::makeScalar(1000001)}},
+                   {},
+                   "Parameters.inN_POP must be a population size of at most "
+                   "1000000"});
+  cases.push_back({"a mutation probability beyond the limit",
+                   {{"inP_MUT", mexhost::makeScalar(1000.5)}},
+                   {},
+                   "Parameters.inP_MUT must be a mutation probability of at "
+                   "most 1000 (read 1000.5)"});
+  cases.push_back({"an infinite mutation probability",
+                   {{"inP_MUT", mexhost::makeScalar(inf)}},
+                   {},
+                   "Parameters.inP_MUT must be a mutation probability of at "
+                   "most 1000 (read inf)"});
+
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    GAParameterList list;
+    std::string error;
+    try {
+      transfer(list, c.fields);
+    } catch (const mexhost::MexError &e) {
+      error = e.what();
+      EXPECT_EQ(mexhost::printed().find("Printing input parameters"),
+                std::string::npos);
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(entriesOf(list), c.expected);
+  }
+}
+
 TEST_F(ParameterTransferTest, MissingFieldsAreReadInOrderAndReported) {
   GAParameterList list;
   transfer(list, {});
