@@ -344,6 +344,7 @@
 %!   [~, ~, ~, msg, id] = attempt (u, p, c);
 %!   assert (id, 'zorvex:badSettings');
 %!   delete ('settings.txt');
+%!   delete ('BestIndOfGen.log');
 %!   mkdir ('BestIndOfGen.log');
 %!   [~, ~, ~, msg, id] = attempt (u, p, c);
 %!   assert (id, 'zorvex:logFile');
