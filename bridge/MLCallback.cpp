@@ -15,6 +15,15 @@ bool isCallable(const mxArray *value) {
   return mxGetClassID(value) == mxFUNCTION_CLASS || isFunctionName(value);
 }
 
+std::string textOf(const mxArray *text) {
+  char *chars = mxArrayToString(text);
+  if (!chars)
+    return std::string();
+  std::string result(chars);
+  mxFree(chars);
+  return result;
+}
+
 } // namespace
 
 MLCallback::MLCallback(const char *fixedName) : fixedName_(fixedName) {}
@@ -35,6 +44,20 @@ MLCallback::MLCallback(const char *fixedName, const MLInterface &controlData,
   // feval takes its inputs as writable arrays but leaves them as they are.
   callee_ = const_cast<mxArray *>(value);
   arguments_.reserve(8);
+}
+
+std::string MLCallback::Describe() const {
+  if (!callee_)
+    return fixedName_;
+  if (mxIsChar(callee_))
+    return textOf(callee_);
+  mxArray *text = nullptr;
+  mxArray *handle = callee_;
+  mexCallMATLAB(1, &text, 1, &handle, "func2str");
+  std::string name = text ? textOf(text) : std::string("<function handle>");
+  if (text)
+    mxDestroyArray(text);
+  return name;
 }
 
 int MLCallback::Call(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[]) {

@@ -29,6 +29,10 @@ public:
   // As mexCallMATLAB(nlhs, plhs, nrhs, prhs, name).
   int Call(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[]);
 
+  // How an error message names the function: its name, or the text of a
+  // function handle (through the host's func2str).
+  std::string Describe() const;
+
   // True when the calls go to the function of the fixed name.
   bool UsesFixedName() const { return callee_ == nullptr; }
 

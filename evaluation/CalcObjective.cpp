@@ -8,17 +8,28 @@
 #include "MLIO.h"
 #include "MLInterface.h"
 #include "MixedGenome.h"
+#include "ModuleError.h"
+#include "MxValue.h"
 #include "TruncateToInt.h"
 #include "mex.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
+#include <limits>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace {
 
 MLCallback *objectiveCallback = nullptr;
+bool scoreOnlyObjective = false;
+
+// The side results of a score-only evaluation: the score in 4th place.
+constexpr int kScoreOnlySides = 6;
+constexpr int kScoreOnlyScoreIndex = 3;
 
 // The design vector handed to "ROFm". It lives while the module is loaded and
 // only grows, so that evaluations do not allocate.
@@ -63,13 +74,21 @@ int rowLength(const mxArray *row) {
   return n < INT_MAX ? static_cast<int>(n) : INT_MAX;
 }
 
-// What an evaluation takes from UserData.
+// What an evaluation takes from UserData. The limits only for a score-only
+// objective, whose design-dependent values are the searched variables scaled
+// to them: the document's objective reads no limits, and at trace level 3
+// every read prints.
 struct ObjectiveFields {
   int N = 0;
   const double *inXval = nullptr;
+  int valRows = 0;
   int valCount = 0;
   const double *inXopt = nullptr;
   int optCount = 0;
+  const double *inXmin = nullptr;
+  int minCount = 0;
+  const double *inXmax = nullptr;
+  int maxCount = 0;
 };
 
 // Kept only when the reads printed nothing: below trace level 3 (where every
@@ -83,9 +102,16 @@ ObjectiveFields readFields(MLInterface &reader, double &size) {
   int rows = 0;
   int columns = 0;
   fields.inXval = reader.ReadArray("inXval", rows, columns);
+  fields.valRows = rows;
   fields.valCount = fieldLength(rows, columns);
   fields.inXopt = reader.ReadArray("inXopt", rows, columns);
   fields.optCount = fieldLength(rows, columns);
+  if (!scoreOnlyObjective)
+    return fields;
+  fields.inXmin = reader.ReadArray("inXmin", rows, columns);
+  fields.minCount = fieldLength(rows, columns);
+  fields.inXmax = reader.ReadArray("inXmax", rows, columns);
+  fields.maxCount = fieldLength(rows, columns);
   return fields;
 }
 
@@ -98,9 +124,10 @@ ObjectiveFields fieldsOf(MLInterface &reader) {
   const ObjectiveFields fields = readFields(reader, size);
   // Failed reads print their message at every evaluation, so they are not
   // kept.
-  const bool readsFailed = size == kFieldMissing || size == kFieldNotDouble ||
-                           size == kFieldNotScalar || !fields.inXval ||
-                           !fields.inXopt;
+  const bool readsFailed =
+      size == kFieldMissing || size == kFieldNotDouble ||
+      size == kFieldNotScalar || !fields.inXval || !fields.inXopt ||
+      (scoreOnlyObjective && (!fields.inXmin || !fields.inXmax));
   if (readsAreSilent && !readsFailed)
     remembered.remember(reader, fields);
   return fields;
@@ -128,6 +155,73 @@ void storeResults(GAGenome &genome, const double *side, int K,
     return;
   }
   data->SetEvaluation(G, dvalues, K, side);
+}
+
+// The design-dependent values of a score-only objective: the searched
+// variables, in the order of x, each scaled to its limits (0 where the two
+// limits are equal). Kept from evaluation to evaluation, so that filling
+// them does not allocate.
+const std::vector<double> &scaledSearchedValues(const double *x, int N,
+                                                const ObjectiveFields &f) {
+  static std::vector<double> scaled;
+  scaled.clear();
+  for (int k = 0; k < N; ++k) {
+    const int code = truncateToInt(10.0 * fieldEntry(f.inXopt, f.optCount, k));
+    if (code != 9 && code != 10)
+      continue;
+    const double low = fieldEntry(f.inXmin, f.minCount, k);
+    const double span = fieldEntry(f.inXmax, f.maxCount, k) - low;
+    scaled.push_back(span != 0.0 ? (x[k] - low) / span : 0.0);
+  }
+  return scaled;
+}
+
+// A non-finite score ranks below every finite one, and two of them tie, as
+// +Inf does: never NaN, which the engine ranks last too but which would turn
+// every average and report into NaN.
+double rankableScore(double score) {
+  return std::isfinite(score) ? score : std::numeric_limits<double>::infinity();
+}
+
+// Calls the objective with the design alone, shaped like UserData.inXval, and
+// builds what the three-output objective would have returned: the score as
+// the 4th of six side results, the searched variables scaled to their
+// limits as design-dependent values.
+double scoreOnly_OF_(const double *x, int N, GAGenome &genome,
+                     const ObjectiveFields &fields) {
+  const bool shapedLikeInXval = fields.valCount == N && fields.valRows > 0;
+  const mwSize rows = shapedLikeInXval ? fields.valRows : 1;
+  const mwSize columns = shapedLikeInXval ? N / fields.valRows : N;
+  CallArrays call;
+  call.inputs[0] = mxCreateDoubleMatrix(rows, columns, mxREAL);
+  std::copy(x, x + N, mxGetPr(call.inputs[0]));
+
+  if (MLIO::PrintTrace() > 1)
+    mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
+  if (objectiveCallback)
+    objectiveCallback->Call(1, call.outputs, 1, call.inputs);
+  else
+    mexCallMATLAB(1, call.outputs, 1, call.inputs, "ROFm");
+  if (MLIO::PrintTrace() > 1)
+    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+
+  const mxArray *answer = call.outputs[0];
+  if (!isRealNumericScalar(answer)) {
+    const std::string name =
+        objectiveCallback ? objectiveCallback->Describe() : "ROFm";
+    raiseModuleError(zorvexError::kBadObjectiveAnswer,
+                     "the objective " + name +
+                         " must answer one real number; it answered " +
+                         describeValue(answer));
+    return kPenaltyFirstOutput;
+  }
+  const double score = rankableScore(mxGetScalar(answer));
+  double sides[kScoreOnlySides] = {};
+  sides[kScoreOnlyScoreIndex] = score;
+  const std::vector<double> &scaled = scaledSearchedValues(x, N, fields);
+  storeResults(genome, sides, kScoreOnlySides, scaled.data(),
+               static_cast<int>(scaled.size()));
+  return score;
 }
 
 } // namespace
@@ -201,7 +295,10 @@ float CalcObjective(GAGenome &genome) {
     for (int k = 0; k < N; ++k)
       mexPrintf(" %5.3f", x[static_cast<std::size_t>(k)]);
   }
-  const double score = simul_OF_(x.data(), N > 0 ? N : 0, genome);
+  const double score =
+      scoreOnlyObjective
+          ? scoreOnly_OF_(x.data(), N > 0 ? N : 0, genome, fields)
+          : simul_OF_(x.data(), N > 0 ? N : 0, genome);
   if (MLIO::PrintTrace() > 0)
     mexPrintf("End  CalcObjective(GAGenome& g)\n");
   return static_cast<float>(score);
@@ -270,3 +367,5 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
 void SetObjectiveCallback(MLCallback *callback) {
   objectiveCallback = callback;
 }
+
+void SetScoreOnlyObjective(bool scoreOnly) { scoreOnlyObjective = scoreOnly; }

@@ -32,4 +32,14 @@ double simul_OF_(const double *x, int N, GAGenome &genome);
 // installs its own for its length and must not leave it behind.
 void SetObjectiveCallback(MLCallback *callback);
 
+// With scoreOnly, evaluations call the objective as score = f(x), x shaped
+// like UserData.inXval, instead of the three-output protocol, and store what
+// that protocol would have returned: side results [0 0 0 score 0 0] and, as
+// design-dependent values, the searched variables scaled to their limits,
+// (x - inXmin) / (inXmax - inXmin). A NaN or infinite score is stored as
+// +Inf, worse than every finite score. An answer that is not one real
+// number ends the call with the error zorvex:badObjectiveAnswer. Off at
+// load; a run that turns it on must turn it off again.
+void SetScoreOnlyObjective(bool scoreOnly);
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "CalcDistance.h"
 #include "CalcObjective.h"
+#include "ControlOptions.h"
 #include "DesignValues.h"
 #include "FieldEntry.h"
 #include "GABlendCrossover.h"
@@ -12,6 +13,7 @@
 #include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "algorithm/StruggleHGA.h"
+#include "core/GAFileFolder.h"
 #include "core/GAParameterList.h"
 #include "core/GARandom.h"
 #include "core/GAStatistics.h"
@@ -77,11 +79,12 @@ public:
 // Opens a run log, emptied. A log that cannot be opened ends the module
 // call with the message, which also goes to the error stream.
 void openLog(std::ofstream &log, const char *path, const char *shownName) {
-  log.open(path, std::ios::out | std::ios::trunc);
+  log.open(gaFilePath(path), std::ios::out | std::ios::trunc);
   if (log)
     return;
+  // Inside a log folder, the message names the folder too.
   const std::string message =
-      std::string("Unable to open file '") + shownName + "'\n";
+      "Unable to open file '" + gaFilePath(shownName) + "'\n";
   std::cerr << message;
   raiseModuleError(zorvexError::kLogFile, message);
 }
@@ -152,54 +155,32 @@ private:
   mxArray *inputs_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
-// The objective callback of the run, installed for the run's length.
+// The objective callback of the run and its form, installed for the run's
+// length.
 class ObjectiveCallbackInUse {
 public:
-  explicit ObjectiveCallbackInUse(MLCallback &callback) {
+  ObjectiveCallbackInUse(MLCallback &callback, bool scoreOnly) {
     SetObjectiveCallback(&callback);
+    SetScoreOnlyObjective(scoreOnly);
   }
   ObjectiveCallbackInUse(const ObjectiveCallbackInUse &) = delete;
   ObjectiveCallbackInUse &operator=(const ObjectiveCallbackInUse &) = delete;
-  ~ObjectiveCallbackInUse() { SetObjectiveCallback(nullptr); }
+  ~ObjectiveCallbackInUse() {
+    SetObjectiveCallback(nullptr);
+    SetScoreOnlyObjective(false);
+  }
 };
 
-// Seeds above this one would not give streams of their own: the generator
-// works modulo 2^31 - 1 and starts every larger seed as it starts seed 1.
-constexpr double kLargestSeed = 2147483646.0;
-
-bool isRealNumericScalar(const mxArray *value) {
-  switch (mxGetClassID(value)) {
-  case mxDOUBLE_CLASS:
-  case mxSINGLE_CLASS:
-  case mxINT8_CLASS:
-  case mxUINT8_CLASS:
-  case mxINT16_CLASS:
-  case mxUINT16_CLASS:
-  case mxINT32_CLASS:
-  case mxUINT32_CLASS:
-  case mxINT64_CLASS:
-  case mxUINT64_CLASS:
-    break;
-  default:
-    return false;
-  }
-  return !mxIsComplex(value) && !mxIsSparse(value) &&
-         mxGetNumberOfElements(value) == 1;
-}
-
-// ControlData.Seed, or 0 (a seed from the clock) when it is absent.
-std::uint32_t runSeed(const MLInterface &controlData) {
-  const mxArray *value = controlData.FindField("Seed");
-  if (!value)
-    return 0;
-  const double seed = isRealNumericScalar(value) ? mxGetScalar(value) : 0.0;
-  if (!(seed >= 1.0 && seed <= kLargestSeed) || seed != std::floor(seed)) {
-    raiseModuleError(zorvexError::kBadSeed,
-                     "ControlData.Seed must be a whole number from 1 to "
-                     "2147483646");
-    return 0;
-  }
-  return static_cast<std::uint32_t>(seed);
+// A score-only objective answers one design-dependent value per searched
+// variable, which the distance must compare all of.
+void checkScoreOnlyDvarSize(int DvarSize, int searched) {
+  if (DvarSize == searched)
+    return;
+  raiseModuleError(zorvexError::kBadUserData,
+                   "UserData.inDsize must be " + std::to_string(searched) +
+                       ", the number of searched variables, when "
+                       "ControlData.ScoreOnly is set (read " +
+                       std::to_string(DvarSize) + ")");
 }
 
 MLEvalData *evalDataOf(GAGenome &g) {
@@ -340,7 +321,7 @@ int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
     mexPrintf(" *==> Parameter List\n");
   if (traceAbove(1))
     main.PrintParList(GAParameterList(hga.parameters()));
-  hga.readParameters("settings.txt", 0);
+  hga.readParameters(gaFilePath("settings.txt").c_str(), 0);
   checkSettingsLimits(hga.parameters());
   hga.applyParameters();
   if (traceAbove(1))
@@ -388,10 +369,12 @@ public:
                  int period, MLCallback &progress)
       : main_(main), hga_(hga), bestLog_(bestLog), popLog_(popLog),
         userData_(userData), DvarSize_(DvarSize), period_(period),
-        progress_(progress) {}
+        progress_(progress), mayStop_(!progress.UsesFixedName()) {}
 
   // Reports on the present generation, calls "RAve", then steps the GA.
-  void generation();
+  // Returns false, without stepping, when the progress callback asked the
+  // run to stop.
+  bool generation();
   // Reports on the final population, hands over the best genome's side
   // results, calls "RAve" a last time and closes the logs. Returns the best
   // score.
@@ -408,6 +391,9 @@ private:
   const int DvarSize_;
   const int period_;
   ProgressCall progress_;
+  // Only a Progress callback of ControlData may answer kProgressStop:
+  // "RAve" itself keeps its two codes.
+  const bool mayStop_;
 };
 
 // The best genome's part of a report: its design and the population's
@@ -432,7 +418,7 @@ MLEvalData *GenerationLoop::reportBest(GAGenome &best, const char *scoreLabel) {
   return data;
 }
 
-void GenerationLoop::generation() {
+bool GenerationLoop::generation() {
   const int gen = hga_.generation();
   const bool reportDue = gen % period_ == 0;
   if (traceAbove(0))
@@ -457,14 +443,18 @@ void GenerationLoop::generation() {
     mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
     mexPrintf("Nb of clones after = %i\n", MLEvalData::GetNbClone());
   }
-  if (code != kRAveGoOn && code != kRAveDone)
+  const bool stop = mayStop_ && code == kProgressStop;
+  if (code != kRAveGoOn && code != kRAveDone && !stop)
     raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
 
   if (reportDue)
     hga_.statistics().write(bestLog_);
+  if (stop)
+    return false;
   hga_.step();
   if (traceAbove(1))
     mexPrintf("Apres Step\n");
+  return true;
 }
 
 float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
@@ -506,7 +496,7 @@ float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
   const int code = progress_.call();
   if (traceAbove(1))
     mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
-  if (code != kRAveDone)
+  if (code != kRAveDone && !(mayStop_ && code == kProgressStop))
     raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
 
   hga_.statistics().write(bestLog_);
@@ -560,11 +550,15 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   // The optional fields are checked before anything is written.
   MLCallback objective("ROFm", controlData, "Objective");
   MLCallback progress("RAve", controlData, "Progress");
-  const std::uint32_t seed = runSeed(controlData);
-  const ObjectiveCallbackInUse objectiveInUse(objective);
+  const ControlOptions options = ControlOptions::Read(controlData);
+  const std::uint32_t seed = options.seed;
+  const ObjectiveCallbackInUse objectiveInUse(objective, options.scoreOnly);
 
   checkDesignSize(userData.ReadDouble("inXsize"));
 
+  // Every file of the run goes to the log folder; the process's current
+  // folder is never changed.
+  const GAFileFolderScope folder(options.logDir);
   const BlendCrossoverLogs blendLogs;
   GAAlleleSetArray<float> realSets;
   GAAlleleSetArray<float> intSets;
@@ -581,6 +575,9 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
     bestLog.close();
     return kWrongOptionResult;
   }
+  if (options.scoreOnly)
+    checkScoreOnlyDvarSize(DvarSize,
+                           static_cast<int>(realSets.size() + intSets.size()));
   bestLog << "\n\nReal AlleleSetArray  \n\n";
   realSets.write(bestLog);
   bestLog << "\n============";
@@ -631,8 +628,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
 
   GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period,
                       progress);
-  while (!hga->done())
-    loop.generation();
+  while (!hga->done() && loop.generation()) {
+  }
   const float score = loop.finish(P_SideFun, SideFunNum);
 
   writeBestGenomeBack(hga->population().best(0, rawScores), userData);

@@ -11,9 +11,8 @@ function mexfile = zorvex_build(outdir)
 %   it when missing.
 %   MEXFILE = ZORVEX_BUILD(...) returns the full name of the compiled file.
 %
-%   Put OUTDIR on the path ahead of the folder of this file: that folder
-%   holds the help file zorvex.m too, which only raises an error when
-%   called.
+%   Put OUTDIR on the path, in any place relative to the folder of this
+%   file.
 %
 %   Example:
 %     zorvex_build(fullfile(tempdir, 'zorvex'));
@@ -66,8 +65,8 @@ else
 end
 
 helpfile = fullfile(outdir, 'zorvex.m');
-source_help = fullfile(here, 'zorvex.m');
-if ~strcmp(absolute_folder(fileparts(helpfile)), absolute_folder(here))
+source_help = fullfile(here, 'help', 'zorvex.m');
+if ~strcmp(absolute_folder(outdir), absolute_folder(fileparts(source_help)))
   [ok, msg] = copyfile(source_help, helpfile);
   if ~ok
     error('zorvex_build:copyFailed', ...

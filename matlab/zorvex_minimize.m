@@ -20,7 +20,9 @@ function [x, fval, info] = zorvex_minimize(fun, lb, ub, varargin)
 %                 figure the module reports). INFO.sides returns the row of
 %                 the best design, its 5th value replaced by the average
 %                 score of the final population.
-%   A score that is NaN or infinite counts as 1e30, worse than any other.
+%   A score that is NaN or infinite counts as Inf, worse than any finite
+%   score. A scalar F with the default DesignValues is handed straight to the
+%   module, which calls FUN with no Octave code of its own in between.
 %   With the option DesignValues set to 'objective' FUN is called with two
 %   outputs, [F, D] = FUN(X), where D is a real row of the same length for
 %   every design: the values the search compares to tell how alike two
@@ -61,9 +63,8 @@ function [x, fval, info] = zorvex_minimize(fun, lb, ub, varargin)
 %                     (default the current folder): BestIndOfGen.log,
 %                     population.txt, popinit.dat, the blend-crossover logs
 %                     and zorvex_trace.txt. A settings.txt there is applied
-%                     before these options. The search runs in that folder;
-%                     the current folder is restored afterwards, also when
-%                     the search ends in an error.
+%                     before these options. The current folder never
+%                     changes.
 %     Plot            'none' (default), 'live' (a figure of the best and
 %                     average score per generation, redrawn every
 %                     generation) or a file name ending in .png, where that
@@ -115,7 +116,7 @@ fun = check_objective(fun);
 opts = parse_options(varargin);
 problem = describe_problem(lb, ub, opts);
 problem.fun = fun;
-problem.ndvals = probe_objective(problem);
+[problem.ndvals, problem.score_only] = probe_objective(problem);
 opts = complete_options(opts, problem);
 
 log_root = prepare_log_dir(opts.LogDir);
@@ -384,8 +385,10 @@ problem.user_dvals = strcmp(opts.DesignValues, 'objective');
 end
 
 % One call of FUN before the search: its answer must have a usable form, and
-% in the 'objective' form it tells how many values the search compares.
-function ndvals = probe_objective(problem)
+% in the 'objective' form it tells how many values the search compares. A
+% scalar score with scaled design values is what the module computes by
+% itself from FUN alone (score_only).
+function [ndvals, score_only] = probe_objective(problem)
 x = (problem.lb + problem.ub) / 2;
 x(problem.integer) = round(x(problem.integer));
 x = reshape(x, problem.shape);
@@ -398,6 +401,7 @@ else
   ndvals = problem.n;
 end
 check_score(f);
+score_only = ~problem.user_dvals && isscalar(f);
 end
 
 function check_score(f)
@@ -447,10 +451,17 @@ if ~isfolder(dir)
           'zorvex_minimize: cannot create LogDir ''%s'': %s', dir, msg);
   end
 end
-old = pwd();
-restore = onCleanup(@() cd(old));
-cd(dir);
-root = pwd();
+root = canonicalize_path(dir);
+end
+
+% The absolute name of an existing folder, without visiting it.
+function folder = canonicalize_path(folder)
+if exist('OCTAVE_VERSION', 'builtin')
+  folder = canonicalize_file_name(folder);
+  return;
+end
+info = dir(folder);
+folder = info(1).folder;
 end
 
 function yes = parallel_available()
@@ -479,10 +490,24 @@ if ~isfolder(job.logDir)
   mkdir(job.logDir);
 end
 n = problem.n;
+% In the score-only form the module compares the searched variables scaled
+% to their bounds; fixed ones, 0 in the other form, add nothing to a
+% distance either way.
+if problem.score_only
+  searched = ~problem.fixed;
+  ndvals = nnz(searched);
+  weights = opts.DesignWeights(searched);
+  objective = problem.fun;
+else
+  ndvals = problem.ndvals;
+  weights = opts.DesignWeights;
+  objective = @(label, x, nx) evaluate(problem, x);
+end
 UserData = struct('inXsize', n, 'inXopt', problem.codes, ...
-                  'inXval', problem.lb, 'inXmin', problem.lb, ...
-                  'inXmax', problem.ub, 'inXwei', ones(1, n), ...
-                  'inDsize', problem.ndvals, 'inDwei', opts.DesignWeights);
+                  'inXval', reshape(problem.lb, problem.shape), ...
+                  'inXmin', problem.lb, 'inXmax', problem.ub, ...
+                  'inXwei', ones(1, n), 'inDsize', ndvals, ...
+                  'inDwei', weights);
 Parameters = struct('BCOname', opts.BlendCrossover, 'BCOBmut', 0.09, ...
                     'BCOIdep', 0.99, 'BCORdep', 0.49, ...
                     'inN_POP', opts.PopulationSize, ...
@@ -491,17 +516,14 @@ Parameters = struct('BCOname', opts.BlendCrossover, 'BCOBmut', 0.09, ...
                     'inP_CRO', opts.CrossoverRate);
 iter = strcmp(opts.Display, 'iter');
 ngen = opts.Generations;
-ControlData = struct('PTrace', 0, 'PnPlot', -10, ...
-                     'Objective', @(label, x, nx) evaluate(problem, x), ...
+ControlData = struct('PTrace', 0, 'PnPlot', -10, 'Objective', objective, ...
                      'Progress', @(best, average, side, gen) ...
                        progress(best, average, gen, ngen, iter, live), ...
-                     'Seed', job.seed);
+                     'Seed', job.seed, 'LogDir', job.logDir, ...
+                     'ScoreOnly', problem.score_only);
 
 outer = recorder('begin');
-old_dir = pwd();
-restore = onCleanup(@() cd(old_dir));
 try
-  cd(job.logDir);
   if live
     live_figure('open');
   end
@@ -509,7 +531,7 @@ try
     [Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData); %#ok<ASGLU>
   else
     trace = evalc('[Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData);');
-    fid = fopen('zorvex_trace.txt', 'w');
+    fid = fopen(fullfile(job.logDir, 'zorvex_trace.txt'), 'w');
     if fid >= 0
       fwrite(fid, trace);
       fclose(fid);
@@ -520,7 +542,11 @@ catch err
   rethrow(err);
 end
 state = recorder('end', outer);
-clear restore;
+% Every generation evaluates one child per member, after the initial
+% population: the count needs no call per evaluation.
+if problem.score_only
+  state.count = opts.PopulationSize * (1 + state.history.generation(end));
+end
 
 if numel(Result) < 4
   error('zorvex_minimize:noResult', ...
@@ -550,7 +576,7 @@ else
   sides = double(f);
 end
 if ~isfinite(sides(4))
-  sides(4) = 1e30;
+  sides(4) = Inf;
 end
 dvals = double(dvals);
 dsize = numel(dvals);

@@ -2,6 +2,7 @@
 
 #include "MLIO.h"
 #include "TruncateToInt.h"
+#include "core/GAFileFolder.h"
 #include "core/GARandom.h"
 #include "genome/GA1DArrayAlleleGenome.h"
 
@@ -80,7 +81,7 @@ public:
 private:
   bool openTruncated() {
     file_.clear();
-    file_.open(path_, std::ios::out | std::ios::trunc);
+    file_.open(gaFilePath(path_), std::ios::out | std::ios::trunc);
     length_ = 0;
     if (!file_.is_open()) {
       file_.clear();
@@ -89,7 +90,7 @@ private:
     // The objective may change the current folder during a run: cutting the
     // file by its relative name would then cut a stranger's file.
     std::error_code ignored;
-    openedPath_ = std::filesystem::absolute(path_, ignored);
+    openedPath_ = std::filesystem::absolute(gaFilePath(path_), ignored);
     return true;
   }
 

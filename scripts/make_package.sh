@@ -48,7 +48,7 @@ if [ ! -f "$pkgdir/src/gateway/mexFunction.cpp" ]; then
 fi
 cp matlab/zorvex_minimize.m "$pkgdir/inst/"
 mkdir -p "$pkgdir/src/help"
-cp matlab/zorvex.m "$pkgdir/src/help/"
+cp matlab/help/zorvex.m "$pkgdir/src/help/"
 cp "$license" "$pkgdir/COPYING"
 
 # The date of the last commit, so that the same tree gives the same package.

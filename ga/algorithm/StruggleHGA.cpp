@@ -1,6 +1,7 @@
 #include "algorithm/StruggleHGA.h"
 
 #include "core/GAError.h"
+#include "core/GAFileFolder.h"
 #include "core/GARandom.h"
 #include "population/DistanceScaling.h"
 #include "population/GAScoreRanking.h"
@@ -163,7 +164,7 @@ void StruggleHGA::initialize(unsigned seed) {
 }
 
 void StruggleHGA::writeInitialPopulation() const {
-  std::ofstream file("popinit.dat");
+  std::ofstream file(gaFilePath("popinit.dat"));
   if (!file)
     return;
   file << "Initial population\n";

@@ -1,6 +1,7 @@
 #include "core/GAStatistics.h"
 
 #include "core/GAError.h"
+#include "core/GAFileFolder.h"
 #include "population/GAScoreRanking.h"
 
 #include <algorithm>
@@ -301,7 +302,7 @@ void GAStatistics::writeScores() {
   const std::ios::openmode mode = records_.front().generation == 0
                                       ? std::ios::out | std::ios::trunc
                                       : std::ios::out | std::ios::app;
-  std::ofstream file(scoreFilename_, mode);
+  std::ofstream file(gaFilePath(scoreFilename_), mode);
   if (!file) {
     reportUnwritableScoreFile();
     return;
@@ -310,7 +311,7 @@ void GAStatistics::writeScores() {
 }
 
 void GAStatistics::reportUnwritableScoreFile() const {
-  std::ofstream probe(kProbeFilename);
+  std::ofstream probe(gaFilePath(kProbeFilename));
   if (probe) {
     std::cerr << "Opened t.tmp OK\n";
     probe.close();

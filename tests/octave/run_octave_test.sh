@@ -5,8 +5,7 @@
 # memory check runs Octave under valgrind this way).
 set -euo pipefail
 octave=$1 build=$2 tests=$3 name=$4
-# The front end in matlab/ goes behind the build folder, so that zorvex.mex,
-# not the help file matlab/zorvex.m, is what a call of zorvex runs.
+# The front end in matlab/ and the freshly built module.
 matlab=$(cd "$tests/../../matlab" && pwd)
 # shellcheck disable=SC2086 # the wrapper is a command with its options
 exec ${ZORVEX_OCTAVE_WRAPPER:-} "$octave" --no-gui --norc --no-history --quiet --no-window-system --eval "

@@ -249,7 +249,8 @@
 %! fields = {"inXsize", "inXopt", "inXval", "inXmin", "inXmax", "inXwei", ...
 %!           "inDsize", "inDwei", "BCOname", "BCOBmut", "BCOIdep", "BCORdep", ...
 %!           "inN_POP", "inN_GEN", "inP_MUT", "inP_CRO", "PTrace", "PnPlot", ...
-%!           "Objective", "Progress", "Seed", "Example"};
+%!           "Objective", "Progress", "Seed", "ScoreOnly", "LogDir", ...
+%!           "990", "zorvex:badObjectiveAnswer", "Example"};
 %! for k = 1:numel (fields)
 %!   assert ({fields{k}, !isempty(strfind (text, fields{k}))}, {fields{k}, true});
 %! endfor
@@ -263,3 +264,41 @@
 %! endfor
 %! assert (! isempty (strfind (text, "Example")));
 
+
+%!test
+%! ## The README's way from the project root, in a new session: relative
+%! ## folders on the path, in either order, and a LogDir. The search never
+%! ## changes folder, so the module stays found, and nothing lands in the
+%! ## current folder.
+%! root = fileparts (fileparts (which ("zorvex_minimize")));
+%! build = fileparts (which ("zorvex"));
+%! if (strncmp (build, [root filesep], numel (root) + 1))
+%!   build = build(numel (root) + 2:end);
+%! endif
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   logs = fullfile (dir, "logs");
+%!   for order = {{"matlab", build}, {build, "matlab"}}
+%!     script = sprintf (["addpath ('%s'); addpath ('%s'); ", ...
+%!                        "before = dir ('.'); ", ...
+%!                        "[x, fval] = zorvex_minimize (@(x) sum ((x - [1 2]) .^ 2), ", ...
+%!                        "[-5 -5], [5 5], 'IntCon', 2, 'Seed', 4, ", ...
+%!                        "'Display', 'off', 'LogDir', '%s'); ", ...
+%!                        "after = dir ('.'); ", ...
+%!                        "printf ('RESULT %%d %%g %%d', x(2), fval, numel (after) - numel (before));"],
+%!                       order{1}{1}, order{1}{2}, logs);
+%!     command = sprintf ("cd '%s' && '%s' --no-gui --norc --quiet --eval \"%s\" 2>&1",
+%!                        root, fullfile (OCTAVE_HOME (), "bin", "octave-cli"), script);
+%!     [status, out] = system (command);
+%!     assert (status, 0, out);
+%!     assert (! isempty (strfind (out, "RESULT")), out);
+%!     numbers = sscanf (out(strfind (out, "RESULT"):end), "RESULT %d %g %d");
+%!     assert (numel (numbers), 3, out);
+%!     assert (numbers(1), 2);
+%!     assert (numbers(2) < 1e-2);
+%!     assert (numbers(3), 0);
+%!     assert (exist (fullfile (logs, "BestIndOfGen.log"), "file"), 2);
+%!   endfor
+%! unwind_protect_cleanup
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect

@@ -67,6 +67,14 @@ function varargout = zorvex(varargin)
 %               stream: the same inputs and Seed give the same results.
 %               Without it the stream is seeded from the clock on the first
 %               run after loading and continues from run to run.
+%     ScoreOnly (optional) true to call the objective as score = f(x):
+%               see Callbacks. false, or no field, keeps the three-output
+%               form.
+%     LogDir    (optional) the name of an existing folder: settings.txt is
+%               read there and every log is written there instead of the
+%               current folder, which the module never changes. A folder
+%               that does not exist ends the call (zorvex:badLogDir), one
+%               where a log cannot be written too (zorvex:logFile).
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)
@@ -80,7 +88,24 @@ function varargout = zorvex(varargin)
 %   score, the best design's 6th side result and the generation number. It
 %   must answer 988 or 989 during the run and 989 at the final call, whose
 %   generation number equals the generation count; any other answer ends
-%   the call in an error.
+%   the call in an error. A ControlData.Progress callback may also answer
+%   990: the run then ends after that generation as after its last one
+%   (final report in the logs, a final progress call, whose generation
+%   number is that generation and which may answer 989 or 990, and the best
+%   design written back).
+%
+%   With ControlData.ScoreOnly true the objective is called as
+%     score = f(x)
+%   with x shaped like UserData.inXval (integer variables whole), and must
+%   answer one real number; anything else ends the call with the error
+%   zorvex:badObjectiveAnswer, which names the objective and its answer.
+%   The module then builds the rest itself: the side results
+%   [0 0 0 score 0 0] and, as design-dependent values, every searched
+%   variable scaled to its limits, (x - inXmin) / (inXmax - inXmin) (0 when
+%   the limits are equal), in the order of x. inDsize must be the number of
+%   searched variables. A NaN or infinite score counts as Inf: worse than
+%   every finite score, and equal to any other such score (so that a child
+%   still replaces such a member on a tie).
 %
 %   Outputs.
 %     Genome    UserData with inXval holding the best design.
@@ -88,9 +113,10 @@ function varargout = zorvex(varargin)
 %               the final population's average score.
 %     FOpt      the length of Result.
 %
-%   Logs written to the current folder: BestIndOfGen.log (variables, best
-%   design of every generation, statistics), population.txt, popinit.dat
-%   and one log per blend crossover.
+%   Logs written to the current folder (or ControlData.LogDir):
+%   BestIndOfGen.log (variables, best design of every generation,
+%   statistics), population.txt, popinit.dat, one log per blend crossover
+%   and, when settings.txt asks for it, the scores file.
 %
 %   Example: minimise (u - 1)^2 + (k - 3)^2 over a real u in [-5, 5] and an
 %   integer k in [0, 10], with a third variable fixed at 2.
@@ -122,6 +148,10 @@ function varargout = zorvex(varargin)
 %     zorvex:badCallback      ControlData.Objective or Progress is not a
 %                             function handle or a function name
 %     zorvex:badProgressAnswer  RAve (or Progress) answered another code
+%     zorvex:badObjectiveAnswer a score-only objective answered something
+%                             else than one real number
+%     zorvex:badControlData   ControlData.ScoreOnly is not true or false
+%     zorvex:badLogDir        ControlData.LogDir is not an existing folder
 %     zorvex:logFile          a log cannot be opened for writing
 %     zorvex:outOfMemory      the run could not get the memory it needs
 %     zorvex:negativeIndex    the engine was asked for a negative gene index

@@ -1,0 +1,30 @@
+// The optional settings of ControlData beyond the document's PTrace and
+// PnPlot (the objective and progress callbacks are read by MLCallback).
+// Each is checked when read: a wrong value ends the call with an error that
+// names the field and what it held, before the run writes anything.
+#ifndef ZORVEX_BRIDGE_CONTROLOPTIONS_H
+#define ZORVEX_BRIDGE_CONTROLOPTIONS_H
+
+#include "MLInterface.h"
+
+#include <cstdint>
+#include <string>
+
+struct ControlOptions {
+  // Seed: restarts the random stream; 0 when absent (seeded from the clock
+  // on the first run, then continued).
+  std::uint32_t seed = 0;
+  // ScoreOnly: the objective answers score = f(x) (see CalcObjective.h).
+  bool scoreOnly = false;
+  // LogDir: the existing folder of every file the run reads or writes;
+  // empty for the current folder.
+  std::string logDir;
+
+  static ControlOptions Read(const MLInterface &controlData);
+};
+
+// The answer of a Progress callback that ends the run after the present
+// generation, as if it were the last.
+constexpr int kProgressStop = 990;
+
+#endif

@@ -1,0 +1,18 @@
+// Small questions about host values that the checks of optional fields and
+// of callback answers share.
+#ifndef ZORVEX_BRIDGE_MXVALUE_H
+#define ZORVEX_BRIDGE_MXVALUE_H
+
+#include "mex.h"
+
+#include <string>
+
+// One real, non-sparse number of any numeric class.
+bool isRealNumericScalar(const mxArray *value);
+
+// How an error message shows a value it refuses: "a 1x2 double", "a 1x1
+// complex double", "a 1x3 char", "nothing". Asks the class by its ID, which
+// costs Octave no copy of the class name.
+std::string describeValue(const mxArray *value);
+
+#endif
