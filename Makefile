@@ -26,7 +26,8 @@ test: test-sanitize build
 
 # Octave test files whose runs valgrind watches: any invalid access, use of
 # uninitialised memory, bad free or definite leak in the module's code fails.
-MEMCHECK_TESTS ?= test_run test_callbacks test_bad_input test_soak
+MEMCHECK_TESTS ?= test_run test_callbacks test_bad_input test_run_options \
+	test_soak
 test-memcheck: build
 	bash tests/memcheck/memcheck.sh octave-cli $(BUILD) $(MEMCHECK_TESTS)
 
@@ -52,7 +53,8 @@ benchmark-octave: build
 	cmake --build $(BUILD) --target callback_baseline_mex
 	mkdir -p $(BUILD)/bench-octave
 	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
-	  --eval "addpath('$(CURDIR)/$(BUILD)'); addpath('$(CURDIR)/benchmarks/octave'); bench_run"
+	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(CURDIR)/$(BUILD)'); \
+	  addpath('$(CURDIR)/benchmarks/octave'); bench_run"
 
 # The Octave package $(BUILD)/zorvex-VERSION.tar.gz, for pkg install.
 package:

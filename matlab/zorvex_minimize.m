@@ -515,14 +515,11 @@ Parameters = struct('BCOname', opts.BlendCrossover, 'BCOBmut', 0.09, ...
                     'inP_MUT', opts.MutationRate, ...
                     'inP_CRO', opts.CrossoverRate);
 iter = strcmp(opts.Display, 'iter');
-ngen = opts.Generations;
 ControlData = struct('PTrace', 0, 'PnPlot', -10, 'Objective', objective, ...
-                     'Progress', @(best, average, side, gen) ...
-                       progress(best, average, gen, ngen, iter, live), ...
-                     'Seed', job.seed, 'LogDir', job.logDir, ...
-                     'ScoreOnly', problem.score_only);
+                     'Progress', @recorder, 'Seed', job.seed, ...
+                     'LogDir', job.logDir, 'ScoreOnly', problem.score_only);
 
-outer = recorder('begin');
+outer = recorder('begin', opts.Generations + 2, iter, live);
 try
   if live
     live_figure('open');
@@ -582,55 +579,57 @@ dvals = double(dvals);
 dsize = numel(dvals);
 end
 
-function code = progress(best, average, gen, ngen, iter, live)
-recorder('progress', gen, best, average);
-if iter
-  fprintf('zorvex_minimize: generation %4d  best %-12g average %g\n', ...
-          gen, best, average);
-end
-if live
-  live_figure('update', recorder('history'));
-end
-if gen < ngen
-  code = 988;
-else
-  code = 989;
-end
-end
-
 % What one search has seen: the number of evaluations and the scores of
-% every generation. 'begin' starts a new record and returns the one it
-% replaces, so that a search run inside an objective does not spoil the
-% outer one; 'end' returns the current record and puts the replaced one back.
+% every generation. Called with four numbers it is the module's progress
+% callback, once per generation, and answers 989 (go on; the module ends the
+% run after its last generation). 'begin' starts a new record for up to
+% CAPACITY generations and returns the one it replaces, so that a search run
+% inside an objective does not spoil the outer one; 'end' returns the
+% current record, trimmed, and puts the replaced one back.
 function out = recorder(command, varargin)
 persistent state
+if isnumeric(command)
+  k = state.n + 1;
+  state.n = k;
+  state.generation(k) = varargin{3};
+  state.best(k) = command;
+  state.average(k) = varargin{1};
+  if state.iter
+    fprintf('zorvex_minimize: generation %4d  best %-12g average %g\n', ...
+            varargin{3}, command, varargin{1});
+  end
+  if state.live
+    live_figure('update', history_of(state));
+  end
+  out = 989;
+  return;
+end
 if isempty(state)
-  state = fresh_record();
+  state = fresh_record(0, false, false);
 end
 out = [];
 switch command
   case 'count'
     state.count = state.count + 1;
-  case 'progress'
-    k = numel(state.history.generation) + 1;
-    state.history.generation(k, 1) = varargin{1};
-    state.history.best(k, 1) = varargin{2};
-    state.history.average(k, 1) = varargin{3};
-  case 'history'
-    out = state.history;
   case 'begin'
     out = state;
-    state = fresh_record();
+    state = fresh_record(varargin{:});
   case 'end'
-    out = state;
+    out = struct('count', state.count, 'history', history_of(state));
     state = varargin{1};
 end
 end
 
-function r = fresh_record()
-r.count = 0;
-r.history = struct('generation', zeros(0, 1), 'best', zeros(0, 1), ...
-                   'average', zeros(0, 1));
+function r = fresh_record(capacity, iter, live)
+r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
+           'best', zeros(capacity, 1), 'average', zeros(capacity, 1), ...
+           'iter', iter, 'live', live);
+end
+
+function history = history_of(state)
+k = 1:state.n;
+history = struct('generation', state.generation(k), ...
+                 'best', state.best(k), 'average', state.average(k));
 end
 
 function live_figure(command, history)

@@ -8,13 +8,25 @@
 ## and prints both times and the ratio b/a. A run also calls RAve once per
 ## generation and once at the end; those calls are part of (b).
 ##
-## Needs zorvex.mex and callback_baseline.mex on the path (the build folder)
-## and this folder; `make benchmark-octave` runs it from build/bench-octave,
-## where the run leaves its logs.
+## Then, for a score-only objective f = @(x) sum (x .^ 2) of 6 variables
+## (population 50 x 250 generations and 200 x 60), it times:
+##   (c) callback_baseline calling f through feval as many times, with a
+##       fresh input each time: the floor of calling the user's handle;
+##   (d) the three-structure call with ControlData.ScoreOnly and f;
+##   (e) zorvex_minimize (f, ...) with the same settings, trace hidden;
+## and prints d/c and e/c. Last, it compares one call of f through the MEX
+## interface (c) with the same call from an .oct file (feval_native).
+##
+## Needs zorvex.mex, callback_baseline.mex and feval_native.oct on the path
+## (the build folder), the front end and this folder; `make
+## benchmark-octave` runs it from build/bench-octave, where the runs leave
+## their logs.
 
-if (exist ("zorvex") != 3 || exist ("callback_baseline") != 3)
+if (exist ("zorvex") != 3 || exist ("callback_baseline") != 3
+    || exist ("feval_native") != 3 || exist ("zorvex_minimize") != 2)
   error ("bench_run:missingMex",
-         "bench_run: zorvex.mex and callback_baseline.mex must be on the path");
+         ["bench_run: zorvex.mex, callback_baseline.mex, feval_native.oct ", ...
+          "and zorvex_minimize.m must be on the path"]);
 endif
 
 n_gen = 250;
@@ -80,3 +92,76 @@ for n_pop = populations
             calls_run, calls);
   endif
 endfor
+
+## The score-only objective, its handle's floor, the module and the front end.
+f = @(x) sum (x .^ 2);
+n_var = 6;
+lb = -5 * ones (1, n_var);
+ub = 5 * ones (1, n_var);
+U6 = struct ("inXsize", n_var, "inXopt", 0.9 * ones (1, n_var), ...
+             "inXval", zeros (1, n_var), "inXmin", lb, "inXmax", ub, ...
+             "inXwei", ones (1, n_var), "inDsize", n_var, ...
+             "inDwei", ones (1, n_var));
+logs = fullfile (pwd (), "front-end-logs");
+if (! isfolder (logs))
+  mkdir (logs);
+endif
+
+callback_baseline (2, zeros (1, n_var), f);
+zorvex_minimize (f, lb, ub, "PopulationSize", 4, "Generations", 1, ...
+                 "Display", "off", "Seed", 1, "LogDir", logs);
+
+printf ("\nscore-only objective f = @(x) sum (x .^ 2), %d variables (medians of %d)\n",
+        n_var, repeats);
+for setting = [50 250; 200 60]'
+  n_pop = setting(1);
+  n_gen = setting(2);
+  calls = n_pop + n_gen * n_pop;
+  P6 = run_parameters (n_pop, n_gen);
+  C6 = struct ("PTrace", 0, "PnPlot", n_gen, "Objective", f, ...
+               "ScoreOnly", true, "Seed", 1);
+  t_floor = t_module = t_front = zeros (1, repeats);
+  for k = 1:repeats
+    tic ();
+    callback_baseline (calls, zeros (1, n_var), f);
+    t_floor(k) = toc ();
+    tic ();
+    evalc ("[g, r, fo] = zorvex (U6, P6, C6);");
+    t_module(k) = toc ();
+    tic ();
+    [~, ~, info] = zorvex_minimize (f, lb, ub, "PopulationSize", n_pop, ...
+                                    "Generations", n_gen, "Display", "off", ...
+                                    "Seed", k, "LogDir", logs);
+    t_front(k) = toc ();
+  endfor
+  printf ("\npopulation %d x %d generations: %d evaluations\n", n_pop, n_gen,
+          calls);
+  printf ("  (c) handle floor       %9.3f s  (%.2f us a call)\n",
+          median (t_floor), 1e6 * median (t_floor) / calls);
+  printf ("  (d) zorvex, ScoreOnly  %9.3f s  ratio d/c %.2f  (pairs: %s)\n",
+          median (t_module), median (t_module ./ t_floor),
+          sprintf ("%.2f ", t_module ./ t_floor));
+  printf ("  (e) zorvex_minimize    %9.3f s  ratio e/c %.2f  (pairs: %s)\n",
+          median (t_front), median (t_front ./ t_floor),
+          sprintf ("%.2f ", t_front ./ t_floor));
+  printf ("      %.2f us an evaluation through the front end (%d counted)\n",
+          1e6 * median (t_front) / calls, info.funcCount);
+endfor
+
+## One call of a handle from a MEX file against one from an .oct file.
+calls = 100000;
+feval_native (2, zeros (1, n_var), f);
+t_mex = t_oct = zeros (1, repeats);
+for k = 1:repeats
+  tic ();
+  callback_baseline (calls, zeros (1, n_var), f);
+  t_mex(k) = toc ();
+  tic ();
+  feval_native (calls, zeros (1, n_var), f);
+  t_oct(k) = toc ();
+endfor
+printf ("\none call of f with a fresh input, %d calls (medians of %d)\n",
+        calls, repeats);
+printf ("  MEX (mexCallMATLAB feval)  %.2f us\n", 1e6 * median (t_mex) / calls);
+printf ("  .oct (octave::feval)       %.2f us  (%.0f %% cheaper)\n",
+        1e6 * median (t_oct) / calls, 100 * (1 - median (t_oct ./ t_mex)));

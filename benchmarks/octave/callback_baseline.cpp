@@ -4,6 +4,10 @@
 // the 1 x 1 count n) and returns three outputs, whose first row's 4th value is
 // read; all six arrays are destroyed after the call. A run's time over this
 // one's, for as many calls, is what the search itself adds.
+//
+// CALLS = callback_baseline(N, X, F) is the floor of a score-only search: N
+// calls of the function handle F through "feval", each with a fresh copy of
+// X (shaped as X) and one output, whose value is read.
 #include "mex.h"
 
 #include <cstddef>
@@ -53,12 +57,28 @@ double callObjective(const double *x, mwSize n) {
   return score;
 }
 
+// One call of a score-only objective through "feval".
+double callHandle(mxArray *handle, const double *x, mwSize rows,
+                  mwSize columns) {
+  mxArray *inputs[2] = {handle, mxCreateDoubleMatrix(rows, columns, mxREAL)};
+  double *copy = mxGetPr(inputs[1]);
+  for (mwSize k = 0; k < rows * columns; ++k)
+    copy[k] = x[k];
+  mxArray *output = nullptr;
+  mexCallMATLAB(1, &output, 2, inputs, "feval");
+  const double score = output ? mxGetScalar(output) : 0.0;
+  if (output)
+    mxDestroyArray(output);
+  mxDestroyArray(inputs[1]);
+  return score;
+}
+
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-  if (nrhs != 2)
+  if (nrhs != 2 && nrhs != 3)
     mexErrMsgIdAndTxt("callback_baseline:usage",
-                      "usage: CALLS = callback_baseline(N, X)");
+                      "usage: CALLS = callback_baseline(N, X [, F])");
   if (nlhs > 2)
     mexErrMsgIdAndTxt("callback_baseline:usage",
                       "callback_baseline: at most two outputs");
@@ -70,8 +90,16 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   const mwSize n = mxGetNumberOfElements(prhs[1]);
 
   double scoreSum = 0.0;
-  for (double k = 0.0; k < calls; k += 1.0)
-    scoreSum += callObjective(x, n);
+  if (nrhs == 3) {
+    auto *handle = const_cast<mxArray *>(prhs[2]);
+    const mwSize rows = mxGetM(prhs[1]);
+    const mwSize columns = n / (rows > 0 ? rows : 1);
+    for (double k = 0.0; k < calls; k += 1.0)
+      scoreSum += callHandle(handle, x, rows, columns);
+  } else {
+    for (double k = 0.0; k < calls; k += 1.0)
+      scoreSum += callObjective(x, n);
+  }
 
   plhs[0] = mxCreateDoubleScalar(calls);
   if (nlhs > 1)
