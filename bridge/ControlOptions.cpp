@@ -48,6 +48,13 @@ bool isTextRow(const mxArray *value) {
          mxGetM(value) == 1 && mxGetN(value) > 0;
 }
 
+std::string textOf(const mxArray *value) {
+  char *chars = mxArrayToString(value);
+  const std::string text = chars ? chars : "";
+  mxFree(chars);
+  return text;
+}
+
 std::string folderOf(const mxArray *value) {
   if (!value)
     return std::string();
@@ -57,9 +64,7 @@ std::string folderOf(const mxArray *value) {
                          describeValue(value) + ")");
     return std::string();
   }
-  char *chars = mxArrayToString(value);
-  const std::string folder = chars ? chars : "";
-  mxFree(chars);
+  const std::string folder = textOf(value);
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     raiseModuleError(zorvexError::kBadLogDir,
@@ -69,6 +74,19 @@ std::string folderOf(const mxArray *value) {
   return folder;
 }
 
+std::string fileNameOf(const mxArray *value, const char *field) {
+  if (!value)
+    return std::string();
+  if (!isTextRow(value)) {
+    raiseModuleError(zorvexError::kBadControlData,
+                     std::string("ControlData.") + field +
+                         " must be the name of a file (read " +
+                         describeValue(value) + ")");
+    return std::string();
+  }
+  return textOf(value);
+}
+
 } // namespace
 
 ControlOptions ControlOptions::Read(const MLInterface &controlData) {
@@ -76,5 +94,9 @@ ControlOptions ControlOptions::Read(const MLInterface &controlData) {
   options.seed = seedOf(controlData.FindField("Seed"));
   options.scoreOnly = switchOf(controlData.FindField("ScoreOnly"), "ScoreOnly");
   options.logDir = folderOf(controlData.FindField("LogDir"));
+  options.finalPopulation =
+      fileNameOf(controlData.FindField("FinalPopulation"), "FinalPopulation");
+  options.traceFile =
+      fileNameOf(controlData.FindField("TraceFile"), "TraceFile");
   return options;
 }

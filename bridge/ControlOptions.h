@@ -19,6 +19,15 @@ struct ControlOptions {
   // LogDir: the existing folder of every file the run reads or writes;
   // empty for the current folder.
   std::string logDir;
+  // FinalPopulation: a file, in the log folder, that receives the final
+  // population at full precision, one member a line, best first: every
+  // design value as the objective received it, then the score. Empty for
+  // none.
+  std::string finalPopulation;
+  // TraceFile: a file, in the log folder, that receives everything the
+  // module prints (see ModulePrint.h); checked here, used from the start of
+  // the call.
+  std::string traceFile;
 
   static ControlOptions Read(const MLInterface &controlData);
 };

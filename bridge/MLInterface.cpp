@@ -2,6 +2,7 @@
 
 #include "MLIO.h"
 #include "ModuleError.h"
+#include "ModulePrint.h"
 
 #include <string>
 #include <vector>
@@ -61,21 +62,21 @@ mxArray *copyField(const mxArray *value) {
     // sizes are read from the duplicate (see convertBeforeDimensions).
     mxArray *copy =
         isPlainMatrix(value) ? copyPlainMatrix(value) : mxDuplicateArray(value);
-    mexPrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(copy),
-              rowsOf(copy));
+    modulePrintf("SetArgs c'est un tableau de %i, %i\n", columnsOf(copy),
+                 rowsOf(copy));
     return copy;
   }
   if (mxIsChar(value)) {
     // A duplicate keeps every row and character of the text; reading the
     // text from it (not from Octave's wrapper, see above) leaks nothing.
     mxArray *copy = mxDuplicateArray(value);
-    mexPrintf("setArg c'est une string : %s:\n", readText(copy).data());
+    modulePrintf("setArg c'est une string : %s:\n", readText(copy).data());
     return copy;
   }
   // Logical, integer, cell, nested structure...: listed as a text, which
   // reads as empty for them, but copied as they are, so that Genome never
   // loses data.
-  mexPrintf("setArg c'est une string : %s:\n", "");
+  modulePrintf("setArg c'est une string : %s:\n", "");
   return mxDuplicateArray(value);
 }
 
@@ -83,7 +84,7 @@ mxArray *copyField(const mxArray *value) {
 
 void MLInterface::setArg(const mxArray *structure, bool clone) {
   static unsigned long long bindings = 0;
-  mexPrintf("setArg\n");
+  modulePrintf("setArg\n");
   knownFields_.clear();
   binding_ = ++bindings;
   source_ = structure;
@@ -91,7 +92,7 @@ void MLInterface::setArg(const mxArray *structure, bool clone) {
   copy_ = nullptr;
   if (!clone)
     return;
-  mexPrintf("setArg on clone\n");
+  modulePrintf("setArg on clone\n");
   // Without a structure there is nothing to copy; PrintArg then reports it.
   if (!structure || !mxIsStruct(structure))
     return;
@@ -111,7 +112,7 @@ void MLInterface::copySource() {
 
   const bool hasElementZero = mxGetNumberOfElements(source_) > 0;
   for (const char *name : names) {
-    mexPrintf("setArg on copie %s\n", name);
+    modulePrintf("setArg on copie %s\n", name);
     if (!hasElementZero)
       continue;
     mxArray *value = copyField(mxGetField(source_, 0, name));
@@ -142,64 +143,64 @@ void MLInterface::PrintArg() {
   }
   const int nfields = mxGetNumberOfFields(s);
   convertBeforeDimensions(s);
-  mexPrintf("# of dimensions = %i\n",
-            static_cast<int>(mxGetNumberOfDimensions(s)));
-  mexPrintf("# of fields = %i\n", nfields);
+  modulePrintf("# of dimensions = %i\n",
+               static_cast<int>(mxGetNumberOfDimensions(s)));
+  modulePrintf("# of fields = %i\n", nfields);
   for (int k = 0; k < nfields; ++k) {
     // Copied first: a host may hand out a name that a later call replaces.
     const std::string name = mxGetFieldNameByNumber(s, k);
     const mxArray *value = field(name.c_str());
     // A callback given by handle has no text to show.
     if (value && mxGetClassID(value) == mxFUNCTION_CLASS) {
-      mexPrintf("%s", name.c_str());
-      mexPrintf(" =");
-      mexPrintf(" %s", "<function handle>");
-      mexPrintf("\n");
+      modulePrintf("%s", name.c_str());
+      modulePrintf(" =");
+      modulePrintf(" %s", "<function handle>");
+      modulePrintf("\n");
       continue;
     }
     if (!isDoubleMatrix(value)) {
       const char *text = ReadString(name.c_str());
-      mexPrintf("%s", name.c_str());
-      mexPrintf(" =");
-      mexPrintf(" %s", textOrNull(text));
-      mexPrintf("\n");
+      modulePrintf("%s", name.c_str());
+      modulePrintf(" =");
+      modulePrintf(" %s", textOrNull(text));
+      modulePrintf("\n");
       continue;
     }
     int rows = 0;
     int columns = 0;
     const double *data = ReadArray(name.c_str(), rows, columns);
     const long long count = static_cast<long long>(rows) * columns;
-    mexPrintf("%s", name.c_str());
+    modulePrintf("%s", name.c_str());
     if (count > 1)
-      mexPrintf("(%i,%i)\n", rows, columns);
-    mexPrintf(" =");
+      modulePrintf("(%i,%i)\n", rows, columns);
+    modulePrintf(" =");
     for (long long i = 0; i < count; ++i)
-      mexPrintf(" %lf", data[i]);
-    mexPrintf("\n");
+      modulePrintf(" %lf", data[i]);
+    modulePrintf("\n");
   }
 }
 
 double MLInterface::ReadDouble(const char *name) {
   const mxArray *value = field(name);
   if (!value) {
-    mexPrintf("Un clone ? %s\n", clone_ ? "True" : "False");
-    mexPrintf("Argument %s does not exist in structure \n", name);
+    modulePrintf("Un clone ? %s\n", clone_ ? "True" : "False");
+    modulePrintf("Argument %s does not exist in structure \n", name);
     return kFieldMissing;
   }
   if (!isDoubleMatrix(value)) {
-    mexPrintf("Argument %s is not a double\n", name);
+    modulePrintf("Argument %s is not a double\n", name);
     return kFieldNotDouble;
   }
   if (mxGetM(value) * mxGetN(value) != 1) {
-    mexPrintf("Argument %s is an array(%i,%i) not a scalar\n", name,
-              columnsOf(value), rowsOf(value));
+    modulePrintf("Argument %s is an array(%i,%i) not a scalar\n", name,
+                 columnsOf(value), rowsOf(value));
     return kFieldNotScalar;
   }
   const double result = mxGetPr(value)[0];
   if (MLIO::PrintTrace() > 2) {
-    mexPrintf("//////////////// ");
-    mexPrintf(" Argument %s is a double and Value=%f ", name, result);
-    mexPrintf(" ////////////////\n");
+    modulePrintf("//////////////// ");
+    modulePrintf(" Argument %s is a double and Value=%f ", name, result);
+    modulePrintf(" ////////////////\n");
   }
   return result;
 }
@@ -209,12 +210,12 @@ double *MLInterface::ReadArray(const char *name, int &rows, int &columns) {
   columns = 0;
   const mxArray *value = field(name);
   if (!value) {
-    mexPrintf("C'est un clone ? %i\n", clone_ ? 1 : 0);
-    mexPrintf("Argument %s does not exist in structure \n", name);
+    modulePrintf("C'est un clone ? %i\n", clone_ ? 1 : 0);
+    modulePrintf("Argument %s does not exist in structure \n", name);
     return nullptr;
   }
   if (!isDoubleMatrix(value)) {
-    mexPrintf("Argument %s is not a double\n", name);
+    modulePrintf("Argument %s is not a double\n", name);
     return nullptr;
   }
   // The data first: asking Octave's wrapper for the sizes before its
@@ -223,14 +224,14 @@ double *MLInterface::ReadArray(const char *name, int &rows, int &columns) {
   rows = rowsOf(value);
   columns = columnsOf(value);
   if (MLIO::PrintTrace() > 2) {
-    mexPrintf("//////////////// ");
-    mexPrintf(" Argument %s is a array ", name);
-    mexPrintf(" ////////////////\n");
+    modulePrintf("//////////////// ");
+    modulePrintf(" Argument %s is a array ", name);
+    modulePrintf(" ////////////////\n");
     int index = 0;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c, ++index)
-        mexPrintf(" [%i]=%lf", index, data[index]);
-      mexPrintf("\n");
+        modulePrintf(" [%i]=%lf", index, data[index]);
+      modulePrintf("\n");
     }
   }
   return data;
@@ -245,30 +246,30 @@ double *MLInterface::ReadArray(const char *name) {
 char *MLInterface::ReadString(const char *name) {
   const mxArray *value = field(name);
   if (MLIO::PrintTrace() > 2)
-    mexPrintf("---->  **** *MLInterface::ReadString : String variable = %s "
-              "****\n",
-              name);
+    modulePrintf("---->  **** *MLInterface::ReadString : String variable = %s "
+                 "****\n",
+                 name);
   if (!value) {
-    mexPrintf("----> C'est un clone ? %i\n", clone_ ? 1 : 0);
-    mexPrintf("----> Argument %s does not exist in structure \n", name);
+    modulePrintf("----> C'est un clone ? %i\n", clone_ ? 1 : 0);
+    modulePrintf("----> Argument %s does not exist in structure \n", name);
     return nullptr;
   }
   char *result = nullptr;
   if (mxIsDouble(value)) {
-    mexPrintf("Argument %s is not a string\n", name);
+    modulePrintf("Argument %s is not a string\n", name);
   } else {
     const mwSize size = mxGetM(value) * mxGetN(value) + 1;
     result = static_cast<char *>(mxCalloc(size, 1));
     // Some hosts raise an error instead of reporting failure when asked for
     // the text of a logical, numeric, cell or structure value.
     if (!mxIsChar(value) || mxGetString(value, result, size) != 0)
-      mexPrintf("String variable %s unreadable\n", name);
+      modulePrintf("String variable %s unreadable\n", name);
   }
   if (MLIO::PrintTrace() > 1) {
-    mexPrintf("//////////////// ");
-    mexPrintf(" Argument %s is a string and Value = '%s' ", name,
-              textOrNull(result));
-    mexPrintf(" ////////////////\n");
+    modulePrintf("//////////////// ");
+    modulePrintf(" Argument %s is a string and Value = '%s' ", name,
+                 textOrNull(result));
+    modulePrintf(" ////////////////\n");
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
+#include "ModulePrint.h"
 #include "genome/GAGenome.h"
 #include "mex.h"
 
@@ -162,18 +163,19 @@ float tracedDistance(const GAGenome &a, const GAGenome &b, int trace) {
   const MLEvalData *da = evalDataOf(a);
   const MLEvalData *db = evalDataOf(b);
   if (!da)
-    mexPrintf(" ((MLEvalData *) (a.evalData())) == NULL   $$\n");
+    modulePrintf(" ((MLEvalData *) (a.evalData())) == NULL   $$\n");
   if (!db)
-    mexPrintf(" ((MLEvalData *) (b.evalData())) == NULL   $$\n");
+    modulePrintf(" ((MLEvalData *) (b.evalData())) == NULL   $$\n");
   if (trace > 2)
-    mexPrintf("**************************** Calculate distance "
-              "*******************************\n");
+    modulePrintf("**************************** Calculate distance "
+                 "*******************************\n");
 
   const Measure m = measure(da, db, fields);
   if (trace > 0)
-    mexPrintf("  Iloop = %d * Distance using Super Temperature Array : sum = "
-              "%9.5lf\n",
-              Iloop, static_cast<double>(m.sum));
+    modulePrintf(
+        "  Iloop = %d * Distance using Super Temperature Array : sum = "
+        "%9.5lf\n",
+        Iloop, static_cast<double>(m.sum));
   return m.distance;
 }
 

@@ -9,6 +9,7 @@
 #include "MLInterface.h"
 #include "MixedGenome.h"
 #include "ModuleError.h"
+#include "ModulePrint.h"
 #include "MxValue.h"
 #include "TruncateToInt.h"
 #include "mex.h"
@@ -151,7 +152,7 @@ void storeResults(GAGenome &genome, const double *side, int K,
                   const double *dvalues, int G) {
   MLEvalData *data = evalDataOf(genome);
   if (!data) {
-    mexPrintf(" (MLEvalData *) (g.evalData()) == NULL   $$\n");
+    modulePrintf(" (MLEvalData *) (g.evalData()) == NULL   $$\n");
     return;
   }
   data->SetEvaluation(G, dvalues, K, side);
@@ -197,13 +198,13 @@ double scoreOnly_OF_(const double *x, int N, GAGenome &genome,
   std::copy(x, x + N, mxGetPr(call.inputs[0]));
 
   if (MLIO::PrintTrace() > 1)
-    mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
+    modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
   if (objectiveCallback)
     objectiveCallback->Call(1, call.outputs, 1, call.inputs);
   else
     mexCallMATLAB(1, call.outputs, 1, call.inputs, "ROFm");
   if (MLIO::PrintTrace() > 1)
-    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
 
   const mxArray *answer = call.outputs[0];
   if (!isRealNumericScalar(answer)) {
@@ -239,10 +240,10 @@ float CalcObjective(GAGenome &genome) {
   const int optCount = fields.optCount;
 
   if (MLIO::PrintTrace() > 0)
-    mexPrintf("\nStart CalcObjective(GAGenome& g) : Call objective function "
-              ": size=%li, val=%lf, opt=%lf\n",
-              static_cast<long>(N), fieldEntry(inXval, valCount, 1),
-              fieldEntry(inXopt, optCount, 1));
+    modulePrintf("\nStart CalcObjective(GAGenome& g) : Call objective function "
+                 ": size=%li, val=%lf, opt=%lf\n",
+                 static_cast<long>(N), fieldEntry(inXval, valCount, 1),
+                 fieldEntry(inXopt, optCount, 1));
 
   std::vector<double> &x = workingVector();
   if (N > 0 && x.size() < static_cast<std::size_t>(N)) {
@@ -252,7 +253,7 @@ float CalcObjective(GAGenome &genome) {
       x[k] = fieldEntry(inXval, valCount, static_cast<int>(k));
   }
   if (MLIO::PrintTrace() > 1)
-    mexPrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
+    modulePrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
 
   int j = 0;
   int i = 0;
@@ -263,52 +264,56 @@ float CalcObjective(GAGenome &genome) {
     case 0:
       x[slot] = fieldEntry(inXval, valCount, k);
       if (MLIO::PrintTrace() > 1)
-        mexPrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k, x[slot]);
+        modulePrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k,
+                     x[slot]);
       break;
     case 1:
       x[slot] = fieldEntry(inXval, valCount, k);
       if (MLIO::PrintTrace() > 1)
-        mexPrintf("3=* write in x[%2d] real from inXval() = %lf\n", k, x[slot]);
+        modulePrintf("3=* write in x[%2d] real from inXval() = %lf\n", k,
+                     x[slot]);
       break;
     case 9:
       x[slot] = realDesignValue(mixed, j++);
       if (MLIO::PrintTrace() > 1)
-        mexPrintf("2=* write in x[%2d] real from gene()   = %lf\n", k, x[slot]);
+        modulePrintf("2=* write in x[%2d] real from gene()   = %lf\n", k,
+                     x[slot]);
       break;
     case 10:
       x[slot] = integerDesignValue(mixed, i++);
       if (MLIO::PrintTrace() > 1)
-        mexPrintf("1=* write in x[%2d] int  from gene()   = %lf\n", k, x[slot]);
+        modulePrintf("1=* write in x[%2d] int  from gene()   = %lf\n", k,
+                     x[slot]);
       break;
     default:
-      mexPrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
-                "1.0)\tinXopt[%d]=%lf\n\n ***STOP ! ***\n\n",
-                k, option);
+      modulePrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
+                   "1.0)\tinXopt[%d]=%lf\n\n ***STOP ! ***\n\n",
+                   k, option);
       return static_cast<float>(kPenaltyWrongOption);
     }
   }
 
   if (MLIO::PrintTrace() > 1) {
-    mexPrintf("* Middle part of CalcObjective, before simul_of_  ! ******* "
-              "???????????????? ******\n");
-    mexPrintf(" x[1:%d] = ", N);
+    modulePrintf("* Middle part of CalcObjective, before simul_of_  ! ******* "
+                 "???????????????? ******\n");
+    modulePrintf(" x[1:%d] = ", N);
     for (int k = 0; k < N; ++k)
-      mexPrintf(" %5.3f", x[static_cast<std::size_t>(k)]);
+      modulePrintf(" %5.3f", x[static_cast<std::size_t>(k)]);
   }
   const double score =
       scoreOnlyObjective
           ? scoreOnly_OF_(x.data(), N > 0 ? N : 0, genome, fields)
           : simul_OF_(x.data(), N > 0 ? N : 0, genome);
   if (MLIO::PrintTrace() > 0)
-    mexPrintf("End  CalcObjective(GAGenome& g)\n");
+    modulePrintf("End  CalcObjective(GAGenome& g)\n");
   return static_cast<float>(score);
 }
 
 double simul_OF_(const double *x, int N, GAGenome &genome) {
   if (MLIO::PrintTrace() > 1)
-    mexPrintf("\n\n simul_OF_ : Call of OFm : CurrentGenome[1] = %f - size "
-              "genome = %d\n",
-              fieldEntry(x, N, 1), N);
+    modulePrintf("\n\n simul_OF_ : Call of OFm : CurrentGenome[1] = %f - size "
+                 "genome = %d\n",
+                 fieldEntry(x, N, 1), N);
 
   CallArrays call;
   call.inputs[0] = mxCreateString("Genome from simul_OF_ !");
@@ -320,44 +325,44 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
   mxGetPr(call.inputs[2])[0] = static_cast<double>(N);
 
   if (MLIO::PrintTrace() > 1)
-    mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
+    modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
   if (objectiveCallback)
     objectiveCallback->Call(3, call.outputs, 3, call.inputs);
   else
     mexCallMATLAB(3, call.outputs, 3, call.inputs, "ROFm");
   if (MLIO::PrintTrace() > 1)
-    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
 
   const mxArray *sides = call.outputs[0];
   const mxArray *dvalues = call.outputs[1];
   const double *side = nullptr;
   const double *dvalue = nullptr;
   if (!isRowOfDoubles(sides, side)) {
-    mexPrintf(" ERROR : Return parameter nrow0 is not a vector = "
-              "mxGetM(oa[0]) = %d\n",
-              sides ? static_cast<int>(mxGetM(sides)) : 0);
+    modulePrintf(" ERROR : Return parameter nrow0 is not a vector = "
+                 "mxGetM(oa[0]) = %d\n",
+                 sides ? static_cast<int>(mxGetM(sides)) : 0);
     return kPenaltyFirstOutput;
   }
   // The score is the 4th side result: a shorter row has none.
   const int K = rowLength(sides);
   if (K < 4) {
-    mexPrintf(" ERROR : Return parameter oa[0] has fewer than 4 values = "
-              "mxGetN(oa[0]) = %d\n",
-              K);
+    modulePrintf(" ERROR : Return parameter oa[0] has fewer than 4 values = "
+                 "mxGetN(oa[0]) = %d\n",
+                 K);
     return kPenaltyFirstOutput;
   }
   if (!isRowOfDoubles(dvalues, dvalue)) {
-    mexPrintf(" ERROR : Return parameter nrow1 is not a vector = "
-              "mxGetM(oa[1]) = %d\n",
-              dvalues ? static_cast<int>(mxGetM(dvalues)) : 0);
+    modulePrintf(" ERROR : Return parameter nrow1 is not a vector = "
+                 "mxGetM(oa[1]) = %d\n",
+                 dvalues ? static_cast<int>(mxGetM(dvalues)) : 0);
     return kPenaltySecondOutput;
   }
   const int G =
       call.outputs[2] ? truncateToInt(mxGetScalar(call.outputs[2])) : 0;
   const int columns = rowLength(dvalues);
   if (columns != G) {
-    mexPrintf(" ERROR : Return parameter GTkGTsize=%d != mxGetM(oa[1])=%d\n", G,
-              columns);
+    modulePrintf(" ERROR : Return parameter GTkGTsize=%d != mxGetM(oa[1])=%d\n",
+                 G, columns);
     return kPenaltyLengthMismatch;
   }
   storeResults(genome, side, K, dvalue, G);

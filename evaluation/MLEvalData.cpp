@@ -1,5 +1,6 @@
 #include "MLEvalData.h"
 
+#include "ModulePrint.h"
 #include "mex.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ int MLEvalData::GetNbClone() { return IncrNbEval(0); }
 
 int MLEvalData::IncrNbEval(int increment) {
   if (increment < -1 || increment > 1) {
-    mexPrintf(" ERROR : incr out of bound in m_NbEval ");
+    modulePrintf(" ERROR : incr out of bound in m_NbEval ");
     return -9999;
   }
   return m_NbEval + increment;

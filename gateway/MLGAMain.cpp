@@ -2,6 +2,7 @@
 
 #include "MLEvalData.h"
 #include "ModuleError.h"
+#include "ModulePrint.h"
 #include "TruncateToInt.h"
 
 #include <algorithm>
@@ -47,11 +48,11 @@ void warnOnSizeMismatch(MLInterface &userData) {
   int dn = 0;
   userData.ReadArray("inDwei", dm, dn);
   if (static_cast<long long>(xm) * xn != xSize)
-    mexPrintf(" WARNING ! wrong size for Xval : Xm*Xn!=inXsize %d %d %d", xm,
-              xn, xSize);
+    modulePrintf(" WARNING ! wrong size for Xval : Xm*Xn!=inXsize %d %d %d", xm,
+                 xn, xSize);
   if (static_cast<long long>(dm) * dn != dSize)
-    mexPrintf(" WARNING ! wrong size for Dwei : Dm*Dn!=inDsize %d %d %d", dm,
-              dn, dSize);
+    modulePrintf(" WARNING ! wrong size for Dwei : Dm*Dn!=inDsize %d %d %d", dm,
+                 dn, dSize);
 }
 
 } // namespace
@@ -62,8 +63,10 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   MLInterface parameters;
   MLInterface controlData;
   std::unique_ptr<double[]> P_SideFun;
+  // Opened before anything is printed, so that the file receives it all.
+  const TraceFileScope trace(nrhs == 3 ? prhs[2] : nullptr);
 
-  mexPrintf("%s", kBanner);
+  modulePrintf("%s", kBanner);
   if (nlhs != 3) {
     raiseModuleError(zorvexError::kOutputCount,
                      "Output must be Genome, Result, FOpt(Result)\n");
@@ -83,27 +86,30 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   controlData.setArg(prhs[2]);
   controlData.PrintArg();
 
-  mexPrintf("MLGAMain::Main ----> Trace = %i by default\n", MLIO::PrintTrace());
-  mexPrintf(" \xA3\xA3\xA3  Examine input and output arguments in MLGAMain\n");
+  modulePrintf("MLGAMain::Main ----> Trace = %i by default\n",
+               MLIO::PrintTrace());
+  modulePrintf(
+      " \xA3\xA3\xA3  Examine input and output arguments in MLGAMain\n");
   warnOnSizeMismatch(userData);
 
-  mexPrintf("%s", kStarLine);
-  mexPrintf(" GO : Call of Calculate in MLGAMain, from Main\n");
-  mexPrintf("%s", kStarLine);
+  modulePrintf("%s", kStarLine);
+  modulePrintf(" GO : Call of Calculate in MLGAMain, from Main\n");
+  modulePrintf("%s", kStarLine);
 
   int SideFunNum = 0;
   RunCalculate(P_SideFun, SideFunNum, userData, parameters, controlData);
   SideFunNum = std::max(SideFunNum, 0);
 
-  mexPrintf("******* Just after Calculate "
-            "*********************************\n");
-  mexPrintf(" PRI  **  INT !   SideFunNum =  %i\n", SideFunNum);
+  modulePrintf("******* Just after Calculate "
+               "*********************************\n");
+  modulePrintf(" PRI  **  INT !   SideFunNum =  %i\n", SideFunNum);
   if (P_SideFun) {
     for (int k = 0; k < SideFunNum; ++k)
-      mexPrintf("$$$  P_SideFun[%i] = %f\n", k, P_SideFun[k]);
+      modulePrintf("$$$  P_SideFun[%i] = %f\n", k, P_SideFun[k]);
   }
-  mexPrintf(" Returning from Calculate, at the end of Main MEX start program "
-            "!\n");
+  modulePrintf(
+      " Returning from Calculate, at the end of Main MEX start program "
+      "!\n");
 
   plhs[0] = genome.release();
   plhs[1] = mxCreateDoubleMatrix(1, static_cast<mwSize>(SideFunNum), mxREAL);
@@ -111,8 +117,8 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
     std::copy(P_SideFun.get(), P_SideFun.get() + SideFunNum, mxGetPr(plhs[1]));
     P_SideFun.reset();
   } else {
-    mexPrintf("ERROR ! No allocation of array P_SideFun in Main "
-              "**********************");
+    modulePrintf("ERROR ! No allocation of array P_SideFun in Main "
+                 "**********************");
   }
   plhs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
   mxGetPr(plhs[2])[0] = static_cast<double>(SideFunNum);
@@ -142,18 +148,18 @@ void MLGAMain::RunCalculate(std::unique_ptr<double[]> &P_SideFun,
 void MLGAMain::ApplyRunSettings(MLInterface &parameters,
                                 MLInterface &controlData) {
   MLIO::PrintTrace(truncateToInt(controlData.ReadDouble("PTrace")));
-  mexPrintf(" MLGAMain::Calculate ----> MLIO::PrintTrace = %i\n",
-            MLIO::PrintTrace());
+  modulePrintf(" MLGAMain::Calculate ----> MLIO::PrintTrace = %i\n",
+               MLIO::PrintTrace());
   MLIO::BCO_name(parameters.ReadString("BCOname"));
-  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCO_name   = %s\n",
-            MLIO::BCO_name());
+  modulePrintf(" MLGAMain::Calculate ----> MLIO::BCO_name   = %s\n",
+               MLIO::BCO_name());
   MLIO::BCO_Bmut(parameters.ReadDouble("BCOBmut"));
-  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCOBmut    = %f\n",
-            static_cast<double>(MLIO::BCO_Bmut()));
+  modulePrintf(" MLGAMain::Calculate ----> MLIO::BCOBmut    = %f\n",
+               static_cast<double>(MLIO::BCO_Bmut()));
   MLIO::BCO_Idep(parameters.ReadDouble("BCOIdep"));
-  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCOIdep    = %f\n",
-            static_cast<double>(MLIO::BCO_Idep()));
+  modulePrintf(" MLGAMain::Calculate ----> MLIO::BCOIdep    = %f\n",
+               static_cast<double>(MLIO::BCO_Idep()));
   MLIO::BCO_Rdep(parameters.ReadDouble("BCORdep"));
-  mexPrintf(" MLGAMain::Calculate ----> MLIO::BCORdep    = %f\n",
-            static_cast<double>(MLIO::BCO_Rdep()));
+  modulePrintf(" MLGAMain::Calculate ----> MLIO::BCORdep    = %f\n",
+               static_cast<double>(MLIO::BCO_Rdep()));
 }

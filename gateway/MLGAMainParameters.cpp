@@ -1,6 +1,7 @@
 #include "MLGAMain.h"
 
 #include "ModuleError.h"
+#include "ModulePrint.h"
 #include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "core/GAParameter.h"
@@ -32,28 +33,28 @@ template <typename T> T valueOf(const GAParameter &p) {
 void printValue(const GAParameter &p) {
   switch (p.type()) {
   case GAParameterType::Boolean:
-    mexPrintf("boolean %s", valueOf<int>(p) ? "True" : "False");
+    modulePrintf("boolean %s", valueOf<int>(p) ? "True" : "False");
     break;
   case GAParameterType::Char:
-    mexPrintf("char %c", valueOf<char>(p));
+    modulePrintf("char %c", valueOf<char>(p));
     break;
   case GAParameterType::String:
-    mexPrintf("string '%s'",
-              textOrNull(static_cast<const char *>(p.valueAddress())));
+    modulePrintf("string '%s'",
+                 textOrNull(static_cast<const char *>(p.valueAddress())));
     break;
   case GAParameterType::Int:
-    mexPrintf("int %d", valueOf<int>(p));
+    modulePrintf("int %d", valueOf<int>(p));
     break;
   case GAParameterType::Float:
-    mexPrintf("float %f", static_cast<double>(valueOf<float>(p)));
+    modulePrintf("float %f", static_cast<double>(valueOf<float>(p)));
     break;
   case GAParameterType::Double:
-    mexPrintf("double %lf", valueOf<double>(p));
+    modulePrintf("double %lf", valueOf<double>(p));
     break;
   case GAParameterType::Pointer:
-    mexPrintf("pointer %lx",
-              static_cast<unsigned long>(
-                  reinterpret_cast<std::uintptr_t>(p.valueAddress())));
+    modulePrintf("pointer %lx",
+                 static_cast<unsigned long>(
+                     reinterpret_cast<std::uintptr_t>(p.valueAddress())));
     break;
   }
 }
@@ -89,10 +90,10 @@ void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
                      "Parameters.inN_GEN must be a number of generations of at "
                      "most 2147483647");
 
-  mexPrintf("In MLGAMain::NewParam : Printing input parameters : "
-            "Parametres->PrintArg()\n");
+  modulePrintf("In MLGAMain::NewParam : Printing input parameters : "
+               "Parametres->PrintArg()\n");
   parameters.PrintArg();
-  mexPrintf("In MLGAMain::NewParam : Setting new parameters\n");
+  modulePrintf("In MLGAMain::NewParam : Setting new parameters\n");
 
   if (inN_POP >= 0)
     list.add("population_size", "popsize", GAParameterType::Int, &inN_POP);
@@ -100,10 +101,10 @@ void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
     list.add("number_of_generations", "ngen", GAParameterType::Int, &inN_GEN);
   } else {
     const int status = list.get("number_of_generations", &inN_GEN);
-    mexPrintf(" %%%%%% Back from p->get(gaNnGenerations, &inN_GEN) = %i\n",
-              status);
+    modulePrintf(" %%%%%% Back from p->get(gaNnGenerations, &inN_GEN) = %i\n",
+                 status);
   }
-  mexPrintf(" %%%%%% We get N_GEN = %i\n\n", inN_GEN);
+  modulePrintf(" %%%%%% We get N_GEN = %i\n\n", inN_GEN);
 
   if (isGiven(inP_CRO))
     list.add("crossover_probability", "pcross", GAParameterType::Float,
@@ -111,16 +112,17 @@ void MLGAMain::NewParam(GAParameterList &list, MLInterface &parameters) {
   if (isGiven(inP_MUT))
     list.add("mutation_probability", "pmut", GAParameterType::Float, &inP_MUT);
 
-  mexPrintf("In MLGAMain::NewParam : Printing new parameters : "
-            "PrintParList( *p )\n");
+  modulePrintf("In MLGAMain::NewParam : Printing new parameters : "
+               "PrintParList( *p )\n");
   PrintParList(list);
 }
 
 void MLGAMain::PrintParList(const GAParameterList &list) {
   for (const GAParameter &p : list) {
-    mexPrintf("%s (%s) =", textOrNull(p.fullName()), textOrNull(p.shortName()));
+    modulePrintf("%s (%s) =", textOrNull(p.fullName()),
+                 textOrNull(p.shortName()));
     printValue(p);
-    mexPrintf("\n");
+    modulePrintf("\n");
   }
-  mexPrintf("\n");
+  modulePrintf("\n");
 }

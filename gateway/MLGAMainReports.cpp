@@ -4,6 +4,7 @@
 #include "FieldEntry.h"
 #include "MLEvalData.h"
 #include "MixedGenome.h"
+#include "ModulePrint.h"
 #include "TruncateToInt.h"
 #include "algorithm/GABaseGA.h"
 #include "core/GAStatistics.h"
@@ -110,7 +111,7 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
     x.resize(static_cast<std::size_t>(count), 0.0);
 
   if (MLIO::PrintTrace() > 0)
-    mexPrintf(" Print complete genome x[1] to x[%d]\n", truncateToInt(size));
+    modulePrintf(" Print complete genome x[1] to x[%d]\n", truncateToInt(size));
 
   const auto *mixed = dynamic_cast<const MixedGenome *>(&genome);
   int j = 0;
@@ -130,15 +131,15 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
       value = integerDesignValue(mixed, k++);
       break;
     default:
-      mexPrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
-                "1.0)\tinXopt[%d]=%lf\n\n\n ***STOP ! ***\n\n",
-                i, option);
+      modulePrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
+                   "1.0)\tinXopt[%d]=%lf\n\n\n ***STOP ! ***\n\n",
+                   i, option);
       break;
     }
     if (MLIO::PrintTrace() > 0) {
-      mexPrintf(" %2i=%8.5f", i, value);
+      modulePrintf(" %2i=%8.5f", i, value);
       if ((i + 1) % 10 == 0)
-        mexPrintf("\n");
+        modulePrintf("\n");
     }
   }
 
@@ -146,4 +147,58 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
     os << "GENOME :x[" << i << "]=" << x[static_cast<std::size_t>(i)] << "\n";
   os << " The Objective function for this one best genome  = " << genome.score()
      << "\n";
+}
+
+namespace {
+
+// A number as Octave and MATLAB read it back with %f.
+void writeReadable(std::ostream &os, double value) {
+  if (std::isnan(value)) {
+    os << "NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    os << (value > 0 ? "Inf" : "-Inf");
+    return;
+  }
+  os << value;
+}
+
+} // namespace
+
+void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
+                                    int DvarSize, MLInterface &userData) {
+  const int N = truncateToInt(userData.ReadDouble("inXsize"));
+  int rows = 0;
+  int columns = 0;
+  const double *inXopt = userData.ReadArray("inXopt", rows, columns);
+  const int optCount = fieldLength(rows, columns);
+  const double *inXval = userData.ReadArray("inXval", rows, columns);
+  const int valCount = fieldLength(rows, columns);
+  const auto precision = os.precision(17);
+  GAPopulation &pop = ga.population();
+  for (unsigned m = 0; m < pop.size(); ++m) {
+    GAGenome &g = pop.best(m, rawScores);
+    const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
+    int j = 0;
+    int i = 0;
+    for (int k = 0; k < N; ++k) {
+      double value = fieldEntry(inXval, valCount, k);
+      switch (truncateToInt(10.0 * fieldEntry(inXopt, optCount, k))) {
+      case 9:
+        value = realDesignValue(mixed, j++);
+        break;
+      case 10:
+        value = integerDesignValue(mixed, i++);
+        break;
+      default:
+        break;
+      }
+      writeReadable(os, value);
+      os << "\t";
+    }
+    writeReadable(os, evalValue(g, DvarSize, 4));
+    os << "\n";
+  }
+  os.precision(precision);
 }

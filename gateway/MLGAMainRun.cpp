@@ -10,6 +10,7 @@
 #include "MLEvalData.h"
 #include "MixedGenome.h"
 #include "ModuleError.h"
+#include "ModulePrint.h"
 #include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "algorithm/StruggleHGA.h"
@@ -130,7 +131,7 @@ public:
 
   void printInputs() const {
     for (int k = 0; k < 4; ++k)
-      mexPrintf(" PRINT ! mxGetPr(ia[%d]) =  %f\n", k, value(k));
+      modulePrintf(" PRINT ! mxGetPr(ia[%d]) =  %f\n", k, value(k));
   }
 
   // Calls "RAve" and returns its answer truncated; an answer that is not a
@@ -225,8 +226,8 @@ int plotPeriod(double PnPlot, int N_GEN) {
   const long long P = truncateToInt(PnPlot);
   long long period = P;
   if (P == 0) {
-    mexPrintf("\n WARNING : PNPlot=0 ! Plot will be refreshed, each "
-              "generation ! \n");
+    modulePrintf("\n WARNING : PNPlot=0 ! Plot will be refreshed, each "
+                 "generation ! \n");
     period = 1;
   } else if (P < 0) {
     period = N_GEN / -P;
@@ -279,7 +280,7 @@ bool buildAlleleSets(std::ostream &bestLog, MLInterface &userData,
     } else if (code != 0 && code != 1) {
       bestLog << "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\t" << i
               << "\n\n\n ***STOP ! ***\n\n";
-      mexPrintf(kWrongXopt, i, inXopt[i]);
+      modulePrintf(kWrongXopt, i, inXopt[i]);
       return false;
     }
     writeVariableLine(bestLog, code, i, inXval[i]);
@@ -291,24 +292,24 @@ bool buildAlleleSets(std::ostream &bestLog, MLInterface &userData,
 // the prototype copies.
 void graftEvaluationData(GAGenome &mg, const MLEvalData &templateData) {
   if (traceAbove(1))
-    mexPrintf("\n *** Start                     ===> Greffe\n");
+    modulePrintf("\n *** Start                     ===> Greffe\n");
   mg.evalData(templateData);
   const GAEvalData *EVDNew = mg.evalData();
   if (traceAbove(1)) {
-    mexPrintf(" *** Nb of clones left (Expected 2 !) = %i\n",
-              MLEvalData::GetNbClone());
-    mexPrintf(
+    modulePrintf(" *** Nb of clones left (Expected 2 !) = %i\n",
+                 MLEvalData::GetNbClone());
+    modulePrintf(
         " *** Address EVDNew & EVDAmp %d %d\n",
         static_cast<int>(reinterpret_cast<std::uintptr_t>(EVDNew)),
         static_cast<int>(reinterpret_cast<std::uintptr_t>(&templateData)));
   }
   if (!EVDNew)
-    mexPrintf(" *** EVDNew == NULL   $$-$$\n");
+    modulePrintf(" *** EVDNew == NULL   $$-$$\n");
   if (traceAbove(1)) {
-    mexPrintf(" *** Stick MLEvalData on genome in Calculate ! "
-              "EVDNew->GetNbClone() = %d\n",
-              MLEvalData::GetNbClone());
-    mexPrintf(" *** Stop                      ===> Greffe\n\n");
+    modulePrintf(" *** Stick MLEvalData on genome in Calculate ! "
+                 "EVDNew->GetNbClone() = %d\n",
+                 MLEvalData::GetNbClone());
+    modulePrintf(" *** Stop                      ===> Greffe\n\n");
   }
 }
 
@@ -316,9 +317,9 @@ void graftEvaluationData(GAGenome &mg, const MLEvalData &templateData) {
 // Returns the plot period.
 int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
                     MLInterface &controlData) {
-  mexPrintf("*hga* hga->parameters();\n");
+  modulePrintf("*hga* hga->parameters();\n");
   if (traceAbove(0))
-    mexPrintf(" *==> Parameter List\n");
+    modulePrintf(" *==> Parameter List\n");
   if (traceAbove(1))
     main.PrintParList(GAParameterList(hga.parameters()));
   hga.readParameters(gaFilePath("settings.txt").c_str(), 0);
@@ -338,13 +339,14 @@ int applyParameters(MLGAMain &main, GABaseGA &hga, MLInterface &parameters,
   int N_GEN = truncateToInt(parameters.ReadDouble("inN_GEN"));
   if (N_GEN < 0) {
     const int status = list.get("number_of_generations", &N_GEN);
-    mexPrintf(" %%%%%% Back from ParList->get(gaNnGenerations, &N_GEN) = %i\n",
-              status);
+    modulePrintf(
+        " %%%%%% Back from ParList->get(gaNnGenerations, &N_GEN) = %i\n",
+        status);
   }
-  mexPrintf(" %%%%%% We get N_GEN = %i\n\n", N_GEN);
+  modulePrintf(" %%%%%% We get N_GEN = %i\n\n", N_GEN);
   const int period = plotPeriod(controlData.ReadDouble("PnPlot"), N_GEN);
   if (traceAbove(1))
-    mexPrintf("Nb of clones left = %i\n", MLEvalData::GetNbClone());
+    modulePrintf("Nb of clones left = %i\n", MLEvalData::GetNbClone());
   return period;
 }
 
@@ -407,10 +409,10 @@ MLEvalData *GenerationLoop::reportBest(GAGenome &best, const char *scoreLabel) {
   bestLog_ << " Average Objective function in current population = " << ave
            << "\n\n";
   if (traceAbove(0)) {
-    mexPrintf("%shga->population().best().score() = %f\n", scoreLabel,
-              static_cast<double>(best.score()));
-    mexPrintf("Average score of population : hga->population().ave() = %f\n",
-              static_cast<double>(ave));
+    modulePrintf("%shga->population().best().score() = %f\n", scoreLabel,
+                 static_cast<double>(best.score()));
+    modulePrintf("Average score of population : hga->population().ave() = %f\n",
+                 static_cast<double>(ave));
   }
   MLEvalData *data = evalDataOf(best);
   if (data)
@@ -422,7 +424,7 @@ bool GenerationLoop::generation() {
   const int gen = hga_.generation();
   const bool reportDue = gen % period_ == 0;
   if (traceAbove(0))
-    mexPrintf("In while(!hga->done()) : Take the best\n");
+    modulePrintf("In while(!hga->done()) : Take the best\n");
   GAGenome &best = hga_.population().best(0, rawScores);
   if (reportDue)
     main_.PrintPopulation(popLog_, hga_, DvarSize_);
@@ -431,17 +433,17 @@ bool GenerationLoop::generation() {
   MLEvalData *data = reportBest(best, "\nScore of the best genome    : ");
 
   if (traceAbove(1))
-    mexPrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n");
+    modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n");
   progress_.fill(data, DvarSize_, gen);
   if (traceAbove(1)) {
     progress_.printInputs();
-    mexPrintf("----------------\n");
-    mexPrintf("Nb of clones before = %i\n", MLEvalData::GetNbClone());
+    modulePrintf("----------------\n");
+    modulePrintf("Nb of clones before = %i\n", MLEvalData::GetNbClone());
   }
   const int code = progress_.call();
   if (traceAbove(1)) {
-    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
-    mexPrintf("Nb of clones after = %i\n", MLEvalData::GetNbClone());
+    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
+    modulePrintf("Nb of clones after = %i\n", MLEvalData::GetNbClone());
   }
   const bool stop = mayStop_ && code == kProgressStop;
   if (code != kRAveGoOn && code != kRAveDone && !stop)
@@ -453,13 +455,13 @@ bool GenerationLoop::generation() {
     return false;
   hga_.step();
   if (traceAbove(1))
-    mexPrintf("Apres Step\n");
+    modulePrintf("Apres Step\n");
   return true;
 }
 
 float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
                              int &SideFunNum) {
-  mexPrintf("*hga* After  while(!hga->done()) : Before best_genome !*!\n");
+  modulePrintf("*hga* After  while(!hga->done()) : Before best_genome !*!\n");
   GAGenome &best = hga_.population().best(0, rawScores);
   const int gen = hga_.generation();
   main_.PrintPopulation(popLog_, hga_, DvarSize_);
@@ -470,47 +472,47 @@ float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
   bestLog_ << " Statistics of the current population :\n";
 
   if (traceAbove(1))
-    mexPrintf(" Just before mexCallMATLAB( n_out, oa, n_in, ia, RAve )\n");
+    modulePrintf(" Just before mexCallMATLAB( n_out, oa, n_in, ia, RAve )\n");
   const double count = data ? data->GetGenomeValue(DvarSize_) : 0.0;
   if (traceAbove(1))
-    mexPrintf(" PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize )) =  %f\n",
-              count);
+    modulePrintf(" PRINTPRINT ! (MLEV->GetGenomeValue ( DvarSize )) =  %f\n",
+                 count);
   SideFunNum = sideResultCount(data, DvarSize_, count);
   if (traceAbove(1))
-    mexPrintf(" PRINTPRINT ! PP_SideFunNum =  %i\n", SideFunNum);
+    modulePrintf(" PRINTPRINT ! PP_SideFunNum =  %i\n", SideFunNum);
   progress_.fill(data, DvarSize_, gen);
   if (traceAbove(1)) {
     progress_.printInputs();
-    mexPrintf(" =====================\n");
+    modulePrintf(" =====================\n");
   }
 
   P_SideFun = std::make_unique<double[]>(static_cast<std::size_t>(SideFunNum));
   for (int k = 0; k < SideFunNum; ++k) {
     P_SideFun[k] = data->GetGenomeValue(DvarSize_ + 1 + k);
     if (traceAbove(1))
-      mexPrintf("$$$$$$$$$$$$$  (*PP_SideFun)[%i] = %f\n", k, P_SideFun[k]);
+      modulePrintf("$$$$$$$$$$$$$  (*PP_SideFun)[%i] = %f\n", k, P_SideFun[k]);
   }
   if (traceAbove(1))
-    mexPrintf("$$$$$$$$$$$$$  *PP_SideFunNum = %i\n", SideFunNum);
+    modulePrintf("$$$$$$$$$$$$$  *PP_SideFunNum = %i\n", SideFunNum);
 
   const int code = progress_.call();
   if (traceAbove(1))
-    mexPrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
+    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
   if (code != kRAveDone && !(mayStop_ && code == kProgressStop))
     raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
 
   hga_.statistics().write(bestLog_);
   if (traceAbove(1))
-    mexPrintf(
+    modulePrintf(
         "In Calculate End : hga->statistics().current(GAStatistics::Mean) "
         "= %f\n",
         static_cast<double>(hga_.statistics().current(GAStatistics::Mean)));
   popLog_.close();
   bestLog_.close();
-  mexPrintf("*hga* After  while(!hga->done()) : After  best_genome !*!\n");
+  modulePrintf("*hga* After  while(!hga->done()) : After  best_genome !*!\n");
   if (traceAbove(1))
-    mexPrintf("*hga* End1 - Nb of clones left = over %i\n\n",
-              MLEvalData::GetNbClone());
+    modulePrintf("*hga* End1 - Nb of clones left = over %i\n\n",
+                 MLEvalData::GetNbClone());
   return score;
 }
 
@@ -520,7 +522,7 @@ void writeBestGenomeBack(GAGenome &best, MLInterface &userData) {
   const double size = userData.ReadDouble("inXsize");
   const Vector inXopt(userData, "inXopt");
   Vector inXval(userData, "inXval");
-  mexPrintf("MaxCount = %d\n", truncateToInt(size));
+  modulePrintf("MaxCount = %d\n", truncateToInt(size));
   const auto *mixed = dynamic_cast<const MixedGenome *>(&best);
   int j = 0;
   int k = 0;
@@ -534,7 +536,7 @@ void writeBestGenomeBack(GAGenome &best, MLInterface &userData) {
     } else if (option == 0.1 || option == 0.0) {
       continue;
     } else {
-      mexPrintf(kWrongXopt, i, option);
+      modulePrintf(kWrongXopt, i, option);
       continue;
     }
     if (i < inXval.count)
@@ -594,37 +596,37 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   mg->comparator(CalcDistance);
   mg->crossover(MixedCrossover);
   if (traceAbove(1)) {
-    mexPrintf(" MLGAMain::Calculate ----> MLIO::PrintTrace   = %i\n",
-              MLIO::PrintTrace());
-    mexPrintf("Nb of clones created  = %i\n", MLEvalData::GetNbClone());
-    mexPrintf(" Before Struggle definition\n");
+    modulePrintf(" MLGAMain::Calculate ----> MLIO::PrintTrace   = %i\n",
+                 MLIO::PrintTrace());
+    modulePrintf("Nb of clones created  = %i\n", MLEvalData::GetNbClone());
+    modulePrintf(" Before Struggle definition\n");
   }
 
-  mexPrintf("*hga* hga definition : StruggleHGA *hga = new "
-            "StruggleHGA((GAGenome &)*mg);\n");
+  modulePrintf("*hga* hga definition : StruggleHGA *hga = new "
+               "StruggleHGA((GAGenome &)*mg);\n");
   auto hga = std::make_unique<StruggleHGA>(*mg);
   // popinit.dat shows the designs that the initial evaluation scores.
   hga->initialPopulationWriter(MixedGenome::evaluatedText);
   if (traceAbove(1)) {
-    mexPrintf(" After  Struggle definition\n");
-    mexPrintf("Nb of clones left (Expected 2 ?) = %i\n",
-              MLEvalData::GetNbClone());
+    modulePrintf(" After  Struggle definition\n");
+    modulePrintf("Nb of clones left (Expected 2 ?) = %i\n",
+                 MLEvalData::GetNbClone());
   }
 
   const int period = applyParameters(*this, *hga, parameters, controlData);
 
-  mexPrintf("*****************************************************\n");
-  mexPrintf("*           In Calculate (begin hga loop)           *\n");
-  mexPrintf("*****************************************************\n");
-  mexPrintf("*hga* hga->minimize();\n");
+  modulePrintf("*****************************************************\n");
+  modulePrintf("*           In Calculate (begin hga loop)           *\n");
+  modulePrintf("*****************************************************\n");
+  modulePrintf("*hga* hga->minimize();\n");
   hga->minimize();
-  mexPrintf("*hga* hga->initialize();\n");
+  modulePrintf("*hga* hga->initialize();\n");
   // A given seed restarts the stream even when it is the one in force, so
   // that equal calls give equal runs whatever ran before them.
   if (seed != 0)
     randomReset();
   hga->initialize(seed);
-  mexPrintf("*hga* Before while(!hga->done()) !*!\n");
+  modulePrintf("*hga* Before while(!hga->done()) !*!\n");
 
   GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period,
                       progress);
@@ -632,6 +634,12 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   }
   const float score = loop.finish(P_SideFun, SideFunNum);
 
+  if (!options.finalPopulation.empty()) {
+    std::ofstream file;
+    openLog(file, options.finalPopulation.c_str(),
+            options.finalPopulation.c_str());
+    WriteFinalPopulation(file, *hga, DvarSize, userData);
+  }
   writeBestGenomeBack(hga->population().best(0, rawScores), userData);
   hga.reset();
   mg.reset();

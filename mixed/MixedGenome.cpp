@@ -3,6 +3,7 @@
 #include "DesignValues.h"
 #include "GABlendCrossover.h"
 #include "MLIO.h"
+#include "ModulePrint.h"
 #include "mex.h"
 
 #include <cstring>
@@ -38,10 +39,10 @@ GAGenome::SexualCrossover chooseIntCrossover(const char *name) {
   for (const Choice &c : choices) {
     if (std::strcmp(text, c.name) != 0)
       continue;
-    mexPrintf("%s", c.line);
+    modulePrintf("%s", c.line);
     return c.crossover;
   }
-  mexPrintf(
+  modulePrintf(
       " +++++ MixedGenome::MixedGenome +++++\n +++++ Wrong BlendCrossover "
       "name value (Bin Int List Real)   MLIO::BCO_name()='%s' +++++\n "
       "+++++ Switch to GAIntBlendCrossover !!!!! +++++\n",
@@ -61,9 +62,9 @@ MixedGenome::MixedGenome(const GAAlleleSetArray<float> &realSets,
   greal_ = std::make_unique<Part>(realSets, f, u);
   greal_->crossover(GARealBlendCrossover);
   gint_ = std::make_unique<Part>(intSets, f, u);
-  mexPrintf("\n");
+  modulePrintf("\n");
   gint_->crossover(chooseIntCrossover(MLIO::BCO_name()));
-  mexPrintf("\n");
+  modulePrintf("\n");
 }
 
 // The parts are already copies of orig's, so only the base attributes remain

@@ -23,25 +23,37 @@
 %! unwind_protect
 %!   lb = [-3; 0; -5; 0.5];
 %!   ub = [3; 9; 5; 0.5];
-%!   [x, fval, info] = zorvex_minimize (@bowl, lb, ub, "IntCon", [2 3],
-%!                                      "PopulationSize", 20,
-%!                                      "Generations", 40, "Seed", 3,
-%!                                      "Display", "off", "LogDir", dir);
+%!   [x, fval, exitflag, output, population, scores] = ...
+%!     zorvex_minimize (@bowl, lb, ub, "IntCon", [2 3],
+%!                      "PopulationSize", 20, "MaxGenerations", 40,
+%!                      "MaxStallGenerations", Inf, "Seed", 3,
+%!                      "Display", "off", "LogDir", dir);
 %!   assert (size (x), [4 1]);
 %!   assert (x(2:3), [4; -2]);
 %!   assert (x(4), 0.5);
 %!   assert (abs (x(1) - 1.3) < 0.1);
 %!   assert (all (x >= lb & x <= ub));
 %!   assert (fval, bowl (x), 1e-12);
-%!   h = info.history;
+%!   h = output.history;
 %!   assert (h.generation, (0:40)');
 %!   assert (fval, h.best(end));
 %!   assert (all (diff (h.best) <= 0));
-%!   assert (info.funcCount, 1 + 20 * 41);
-%!   assert (info.seed, 3);
-%!   assert (info.logDir, canonicalize_file_name (dir));
+%!   assert (exitflag, 0);
+%!   assert (output.generations, 40);
+%!   assert (output.funccount, 1 + 20 * 41);
+%!   assert (output.seed, 3);
+%!   assert (output.logDir, canonicalize_file_name (dir));
 %!   assert (isfile (fullfile (dir, "BestIndOfGen.log")));
 %!   assert (isfile (fullfile (dir, "zorvex_trace.txt")));
+%!   ## The final population, best first, with the scores the objective gave.
+%!   assert (size (population), [20 4]);
+%!   assert (population(1, :), x');
+%!   assert (scores(1), fval);
+%!   assert (issorted (scores));
+%!   for k = 1:rows (population)
+%!     assert (scores(k), bowl (population(k, :)), 1e-12 * max (1, scores(k)));
+%!   endfor
+%!   assert (population(:, 2:3), round (population(:, 2:3)));
 %! unwind_protect_cleanup
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
@@ -53,19 +65,19 @@
 %! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   args = {@bowl, [-3 0 -5 0.5], [3 9 5 0.5], "IntCon", [2 3], ...
-%!           "PopulationSize", 12, "Generations", 15, "Display", "off", ...
+%!           "PopulationSize", 12, "MaxGenerations", 15, "Display", "off", ...
 %!           "LogDir", dir};
-%!   [x1, f1, i1] = zorvex_minimize (args{:}, "Seed", 11);
+%!   [x1, f1, ~, i1] = zorvex_minimize (args{:}, "Seed", 11);
 %!   zorvex_minimize (args{:}, "Seed", 12);
-%!   [x2, f2, i2] = zorvex_minimize (args{:}, "Seed", 11);
+%!   [x2, f2, ~, i2] = zorvex_minimize (args{:}, "Seed", 11);
 %!   assert (x2, x1);
 %!   assert (f2, f1);
 %!   assert (i2.history, i1.history);
-%!   [~, ~, i3] = zorvex_minimize (args{:}, "Seed", 12);
+%!   [~, ~, ~, i3] = zorvex_minimize (args{:}, "Seed", 12);
 %!   assert (! isequal (i3.history, i1.history));
-%!   [x4, ~, i4] = zorvex_minimize (args{:});
+%!   [x4, ~, ~, i4] = zorvex_minimize (args{:});
 %!   assert (i4.seed >= 1 && i4.seed == fix (i4.seed));
-%!   [x5, ~, i5] = zorvex_minimize (args{:}, "Seed", i4.seed);
+%!   [x5, ~, ~, i5] = zorvex_minimize (args{:}, "Seed", i4.seed);
 %!   assert (x5, x4);
 %!   assert (i5.history, i4.history);
 %! unwind_protect_cleanup
@@ -91,11 +103,23 @@
 %!     {f, [0 0], [1 1], "Fixed", 1},            "zorvex_minimize:badFixed"
 %!     {f, [0 0], [1 1], "Fixed", 4},            "zorvex_minimize:badFixed"
 %!     {f, [0 0], [1 1], "Generation", 5},       "zorvex_minimize:unknownOption"
+%!     {f, [0 0], [1 1], "Generations", 5},      "zorvex_minimize:unknownOption"
+%!     {f, [0 0], [1 1], "Parallel", true},      "zorvex_minimize:unknownOption"
+%!     {f, [0 0], [1 1], "MaxStallGenerations", 0}, "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "FunctionTolerance", -1}, "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "MaxTime", 0},          "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "FitnessLimit", NaN},   "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "OutputFcn", 5},        "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "PlotFcn", {@sin, 2}},  "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "UseParallel", "yes"},  "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "PlotTitle", 3},        "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "BlendCrossover", "List"}, "zorvex_minimize:badOption"
+%!     {f, [0 0], [-1 3], "IntCon", 2, "BlendCrossover", "Bin"}, "zorvex_minimize:badBinBounds"
 %!     {f, [0 0], [1 1], struct("Sead", 1)},     "zorvex_minimize:unknownOption"
 %!     {f, [0 0], [1 1], "Seed"},                "zorvex_minimize:badOptions"
 %!     {f, [0 0], [1 1], 5, 5},                  "zorvex_minimize:badOptions"
 %!     {f, [0 0], [1 1], "PopulationSize", 1},   "zorvex_minimize:badOption"
-%!     {f, [0 0], [1 1], "Generations", 2.5},    "zorvex_minimize:badOption"
+%!     {f, [0 0], [1 1], "MaxGenerations", 2.5}, "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "MutationRate", 1.5},   "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "CrossoverRate", -0.1}, "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "BlendCrossover", "x"}, "zorvex_minimize:badOption"
@@ -125,8 +149,14 @@
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
-%!error <option Generations must be a whole number of 1 or more>
-%! zorvex_minimize (@(x) x^2, 0, 1, "generations", 0);
+%!error <option MaxGenerations must be a whole number of 1 or more \(got 0\)>
+%! zorvex_minimize (@(x) x^2, 0, 1, "maxgenerations", 0);
+%!error <unknown option 'Generations'; did you mean 'MaxGenerations'\?>
+%! zorvex_minimize (@(x) x^2, 0, 1, "Generations", 5);
+%!error <unknown option 'PopulatoinSize'; did you mean 'PopulationSize'\?>
+%! zorvex_minimize (@(x) x^2, 0, 1, "PopulatoinSize", 5);
+%!error <'List' crosses variables whose values are listed>
+%! zorvex_minimize (@(x) x^2, 0, 1, "BlendCrossover", "List");
 %!error <unknown option 'Colour'>
 %! zorvex_minimize (@(x) x^2, 0, 1, "Colour", "red");
 %!error <LB\(2\) = 2 is above UB\(2\) = 1>
@@ -141,7 +171,7 @@
 %!   msg = "";
 %!   try
 %!     zorvex_minimize (@fail_late, [-1 -1], [1 1], "PopulationSize", 6,
-%!                      "Generations", 3, "Display", "off",
+%!                      "MaxGenerations", 3, "Display", "off",
 %!                      "LogDir", fullfile (dir, "new", "logs"));
 %!   catch err
 %!     msg = err.message;
@@ -150,11 +180,12 @@
 %!   assert (pwd (), here);
 %!   assert (isfolder (fullfile (dir, "new", "logs")));
 %!   ## The module is usable again after the failure.
-%!   [x, ~, info] = zorvex_minimize (@(x) sum (x.^2), [-1 -1], [1 1],
-%!                                   "PopulationSize", 6, "Generations", 3,
-%!                                   "Display", "off", "LogDir", dir,
-%!                                   "Seed", 1);
-%!   assert (numel (info.history.generation), 4);
+%!   [x, ~, ~, output] = zorvex_minimize (@(x) sum (x.^2), [-1 -1], [1 1],
+%!                                        "PopulationSize", 6,
+%!                                        "MaxGenerations", 3,
+%!                                        "Display", "off", "LogDir", dir,
+%!                                        "Seed", 1);
+%!   assert (numel (output.history.generation), 4);
 %!   assert (pwd (), here);
 %! unwind_protect_cleanup
 %!   zorvex_test_remove (dir);
@@ -169,18 +200,15 @@
 %! unwind_protect
 %!   fun = @(x) deal ([x(1), x(2), 7, (x(1) - 2)^2 + x(2)^2, 0, 1], x(1));
 %!   opts = struct ("IntCon", 2, "DesignValues", "objective",
-%!                  "PopulationSize", 10, "Generations", 8, "Seed", 5,
-%!                  "LogDir", dir, "Display", "off");
-%!   out = evalc ("[x, fval, info] = zorvex_minimize (fun, [0 -3], [4 3], opts);");
+%!                  "PopulationSize", 10, "MaxGenerations", 8, "Seed", 5,
+%!                  "MaxStallGenerations", Inf, "LogDir", dir,
+%!                  "Display", "off");
+%!   out = evalc ("[x, fval, ~, info] = zorvex_minimize (fun, [0 -3], [4 3], opts);");
 %!   assert (out, "");
 %!   assert (info.sides(4), fval);
 %!   assert (info.sides([1 2 3 6]), [x(1), x(2), 7, 1]);
-%!   assert (info.sides(5), info.history.average(end), 1e-5 * abs (info.sides(5)));
+%!   assert (info.sides(5), info.history.mean(end), 1e-5 * abs (info.sides(5)));
 %!   assert (info.options.DesignWeights, 1);
-%!   opts.Display = "iter";
-%!   out = evalc ("zorvex_minimize (fun, [0 -3], [4 3], opts);");
-%!   assert (numel (strfind (out, "zorvex_minimize: generation")), 9);
-%!   assert (! isempty (strfind (out, "Start MEX interface")));
 %! unwind_protect_cleanup
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
@@ -194,29 +222,28 @@
 %!   ## A handle to a function of this file cannot travel to another
 %!   ## process; an anonymous one over built-in functions can.
 %!   shifted = @(x) (x(1) - 1.3)^2 + (x(2) - 4)^2 + (x(3) + 2)^2 + x(4);
-%!   [x, fval, info] = zorvex_minimize (shifted, [-3 0 -5 0.5], [3 9 5 0.5],
-%!                                      "IntCon", [2 3], "Restarts", 3,
-%!                                      "PopulationSize", 10,
-%!                                      "Generations", 10, "Seed", 20,
-%!                                      "Display", "off", "LogDir", dir);
+%!   [x, fval, ~, info] = zorvex_minimize (shifted, [-3 0 -5 0.5], [3 9 5 0.5],
+%!                                         "IntCon", [2 3], "Restarts", 3,
+%!                                         "PopulationSize", 10,
+%!                                         "MaxGenerations", 10, "Seed", 20,
+%!                                         "UseParallel", true,
+%!                                         "Display", "off", "LogDir", dir);
 %!   assert (numel (info.runs), 3);
 %!   assert ([info.runs.seed], [20 21 22]);
 %!   assert (fval, min ([info.runs.fval]));
 %!   assert (x, info.runs(info.bestRun).x);
-%!   assert (info.funcCount, 1 + sum ([info.runs.funcCount]));
+%!   assert (info.funccount, 1 + sum ([info.runs.funccount]));
 %!   for k = 1:3
 %!     assert (info.runs(k).logDir, fullfile (canonicalize_file_name (dir),
 %!                                             sprintf ("run%d", k)));
 %!     assert (isfile (fullfile (info.runs(k).logDir, "BestIndOfGen.log")));
 %!   endfor
-%!   installed = pkg ("list", "parallel");
-%!   assert (info.parallel, ! isempty (installed));
 %!   ## Each restart is the search that its seed alone gives.
-%!   [x2, ~, single] = zorvex_minimize (shifted, [-3 0 -5 0.5], [3 9 5 0.5],
-%!                                      "IntCon", [2 3],
-%!                                      "PopulationSize", 10,
-%!                                      "Generations", 10, "Seed", 21,
-%!                                      "Display", "off", "LogDir", dir);
+%!   [x2, ~, ~, single] = zorvex_minimize (shifted, [-3 0 -5 0.5], [3 9 5 0.5],
+%!                                         "IntCon", [2 3],
+%!                                         "PopulationSize", 10,
+%!                                         "MaxGenerations", 10, "Seed", 21,
+%!                                         "Display", "off", "LogDir", dir);
 %!   assert (single.history, info.runs(2).history);
 %!   assert (x2, info.runs(2).x);
 %! unwind_protect_cleanup
@@ -230,7 +257,7 @@
 %!   file = fullfile (dir, "convergence.png");
 %!   setenv ("DISPLAY", "");
 %!   zorvex_minimize (@(x) sum (x.^2), [-1 -1], [1 1], "PopulationSize", 6,
-%!                    "Generations", 5, "Display", "off", "LogDir", dir,
+%!                    "MaxGenerations", 5, "Display", "off", "LogDir", dir,
 %!                    "Plot", file);
 %!   fid = fopen (file, "r");
 %!   signature = fread (fid, 8, "uint8")';
@@ -255,10 +282,12 @@
 %!   assert ({fields{k}, !isempty(strfind (text, fields{k}))}, {fields{k}, true});
 %! endfor
 %! text = evalc ("help zorvex_minimize");
-%! options = {"IntCon", "Fixed", "PopulationSize", "Generations", ...
-%!            "MutationRate", "CrossoverRate", "BlendCrossover", ...
+%! options = {"IntCon", "Fixed", "PopulationSize", "MaxGenerations", ...
+%!            "MaxStallGenerations", "FunctionTolerance", "MaxTime", ...
+%!            "FitnessLimit", "OutputFcn", "PlotFcn", "UseParallel", ...
+%!            "Cluster", "MutationRate", "CrossoverRate", "BlendCrossover", ...
 %!            "DesignValues", "DesignWeights", "Seed", "Display", "LogDir", ...
-%!            "Plot", "Restarts", "Parallel"};
+%!            "Plot", "PlotTitle", "Restarts", "EXITFLAG", "funccount"};
 %! for k = 1:numel (options)
 %!   assert ({options{k}, !isempty(strfind (text, options{k}))}, {options{k}, true});
 %! endfor

@@ -1,0 +1,193 @@
+## zorvex_minimize as users of ga know it: exit flags and stopping rules,
+## output and plot functions, the iteration table, no files left behind,
+## and the checks of what the module can do.
+
+%!function f = shifted_bowl (x)
+%!  f = sum ((x(:)' - [0.5 -1 2]) .^ 2);
+%!endfunction
+
+%!function args = common (varargin)
+%!  args = [{@shifted_bowl, [-3 -3 -3], [3 3 3], "IntCon", 3, "Seed", 2, ...
+%!           "PopulationSize", 10, "Display", "off"}, varargin];
+%!endfunction
+
+%!function state = stop_at_three (options, state, flag)
+%!  global FRONT_END_GA
+%!  FRONT_END_GA.calls(end+1, :) = {flag, state.Generation, state.FunEval, ...
+%!                                  numel(state.Best), state.StallGenerations};
+%!  if (state.Generation >= 3)
+%!    state.StopFlag = "enough";
+%!  endif
+%!endfunction
+
+%!function state = note_plot (options, state, flag)
+%!  global FRONT_END_GA
+%!  FRONT_END_GA.plots(end+1) = state.Generation;
+%!endfunction
+
+%!function names = folder_names (folder, pattern)
+%!  listing = dir (fullfile (folder, pattern));
+%!  names = setdiff ({listing.name}, {".", ".."});
+%!  if (isempty (names))
+%!    names = {};
+%!  endif
+%!endfunction
+
+%!function f = ifelse_fail (x)
+%!  persistent calls = 0;
+%!  calls += 1;
+%!  if (calls > 3)
+%!    calls = 0;
+%!    error ("test:failing", "failed on purpose");
+%!  endif
+%!  f = sum (x .^ 2);
+%!endfunction
+
+%!test
+%! ## Each exit flag on a problem built for it.
+%! [~, ~, flag, out] = zorvex_minimize (common ("MaxGenerations", 6, ...
+%!                                              "MaxStallGenerations", Inf){:});
+%! assert ([flag, out.generations], [0, 6]);
+%! assert (out.message, "Optimization terminated: maximum number of generations exceeded.");
+%! ## A constant function never improves: the stall rule ends the search
+%! ## MaxStallGenerations generations in.
+%! [~, fval, flag, out] = zorvex_minimize (@(x) 7, [-1 -1], [1 1], "Seed", 1, ...
+%!                                         "PopulationSize", 6, ...
+%!                                         "MaxStallGenerations", 4, ...
+%!                                         "Display", "off");
+%! assert ([flag, out.generations, fval], [1, 4, 7]);
+%! assert (out.funccount, 1 + 6 * 5);
+%! ## The first generation whose best reaches FitnessLimit is the last.
+%! [~, fval, flag, out] = zorvex_minimize (common ("FitnessLimit", 2, ...
+%!                                                 "MaxGenerations", 200){:});
+%! assert (flag, 5);
+%! assert (fval <= 2);
+%! assert (all (out.history.best(1:end-1) > 2));
+%! ## A time limit already spent stops the search at its first generation.
+%! [~, ~, flag, out] = zorvex_minimize (common ("MaxTime", 1e-9){:});
+%! assert ([flag, out.generations], [-5, 0]);
+%! assert (out.message, "Optimization terminated: time limit exceeded.");
+
+%!test
+%! ## An output function stops the search at generation 3; the best of those
+%! ## generations comes back, written back and scored. Output functions see
+%! ## 'init', then 'iter' per generation, then 'done'; plot functions come
+%! ## after them at every call.
+%! global FRONT_END_GA
+%! FRONT_END_GA = struct ("calls", {cell(0, 5)}, "plots", []);
+%! unwind_protect
+%!   [x, fval, flag, out] = zorvex_minimize (common ("OutputFcn", @stop_at_three, ...
+%!                                                   "PlotFcn", {@note_plot}){:});
+%!   assert (flag, -1);
+%!   assert (out.generations, 3);
+%!   assert (out.history.generation', 0:3);
+%!   assert (fval, min (out.history.best));
+%!   assert (fval, shifted_bowl (x), 1e-12);
+%!   assert (out.funccount, 1 + 10 * 4);
+%!   calls = FRONT_END_GA.calls;
+%!   assert (calls(:, 1)', {"init", "iter", "iter", "iter", "done"});
+%!   assert (cell2mat (calls(1:4, 2))', 0:3);
+%!   assert (cell2mat (calls(1:4, 3))', 10 * (1:4));
+%!   assert (cell2mat (calls(1:4, 4))', 1:4);
+%!   assert (FRONT_END_GA.plots, [0 1 2 3 3]);
+%! unwind_protect_cleanup
+%!   clear -global FRONT_END_GA;
+%! end_unwind_protect
+
+%!test
+%! ## 'iter' prints a table that parses: a header, one line per generation
+%! ## (generation, evaluations, best, mean, stall generations), then the
+%! ## exit message; 'final' prints the message alone and 'off' nothing.
+%! out = evalc ("[~, fval, ~, o] = zorvex_minimize (common ('MaxGenerations', 5, 'Display', 'iter', 'MaxStallGenerations', Inf){:});");
+%! lines = strsplit (strtrim (out), "\n");
+%! assert (regexp (lines{1}, '^\s*Best\s+Mean\s+Stall$'), 1);
+%! assert (regexp (lines{2}, '^Generation\s+Func-count\s+f\(x\)\s+f\(x\)\s+Generations$'), 1);
+%! rows = cellfun (@(l) sscanf (l, "%f")', lines(3:end-1), "UniformOutput", false);
+%! table = vertcat (rows{:});
+%! assert (size (table), [6 5]);
+%! assert (table(:, 1)', 0:5);
+%! assert (table(:, 2)', 10 * (1:6));
+%! assert (table(:, 3), o.history.best, 1e-5 * max (abs (o.history.best)));
+%! assert (table(:, 4), o.history.mean, 1e-5 * max (abs (o.history.mean)));
+%! assert (lines{end}, o.message);
+%! out = evalc ("zorvex_minimize (common ('MaxGenerations', 2, 'Display', 'final'){:});");
+%! assert (out, "Optimization terminated: maximum number of generations exceeded.\n");
+%! assert (evalc ("zorvex_minimize (common ('MaxGenerations', 2){:});"), "");
+%! ## 'diagnose' shows the options in force, then the module's own trace.
+%! out = evalc ("zorvex_minimize (common ('MaxGenerations', 2, 'Display', 'diagnose'){:});");
+%! options = strfind (out, "options in force");
+%! trace = strfind (out, "MLGAMain");
+%! assert (! isempty (options) && ! isempty (trace) && options(1) < trace(1));
+
+%!test
+%! ## Without LogDir a call leaves no file behind, in the current folder or
+%! ## the temporary one, also when the objective fails; with LogDir every
+%! ## file stays there.
+%! here = pwd ();
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   cd (dir);
+%!   temporary = folder_names (tempdir (), "oct-*");
+%!   zorvex_minimize (common ("MaxGenerations", 3){:});
+%!   zorvex_minimize (common ("MaxGenerations", 3, "Restarts", 2){:});
+%!   try
+%!     zorvex_minimize (@(x) ifelse_fail (x), [-1 -1], [1 1], "Display", "off");
+%!   catch
+%!   end_try_catch
+%!   assert (folder_names (dir, "*"), {});
+%!   assert (isempty (setdiff (folder_names (tempdir (), "oct-*"), temporary)));
+%!   [~, ~, ~, out] = zorvex_minimize (common ("MaxGenerations", 3, ...
+%!                                             "LogDir", "kept"){:});
+%!   assert (out.logDir, fullfile (dir, "kept"));
+%!   kept = folder_names (fullfile (dir, "kept"), "*");
+%!   for name = {"BestIndOfGen.log", "population.txt", "popinit.dat", ...
+%!               "final_population.txt", "zorvex_trace.txt"}
+%!     assert (any (strcmp (kept, name{1})), name{1});
+%!   endfor
+%!   assert (folder_names (dir, "*"), {"kept"});
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
+%!test
+%! ## A problem with nothing to search is answered by its one evaluation.
+%! [x, fval, flag, out, population, scores] = ...
+%!   zorvex_minimize (@(x) sum (x), [1 2], [1 2], "Display", "off");
+%! assert ({x, fval, flag, out.funccount, out.generations}, {[1 2], 3, 0, 1, 0});
+%! assert ({population, scores}, {[1 2], 3});
+
+%!test
+%! ## A function that answers NaN for every design of the initial
+%! ## population is worth a warning.
+%! out = evalc ("[~, fval] = zorvex_minimize (@(x) NaN, [-1 -1], [1 1], 'Display', 'off', 'MaxGenerations', 2);");
+%! assert (! isempty (strfind (out, "FUN answered NaN or Inf for every design of the initial population")), out);
+%! assert (fval, Inf);
+%! saved = warning ("error", "zorvex_minimize:noFiniteScore");
+%! id = "";
+%! try
+%!   zorvex_minimize (@(x) Inf, [-1 -1], [1 1], "Display", "off", "MaxGenerations", 2);
+%! catch err
+%!   id = err.identifier;
+%! end_try_catch
+%! warning (saved);
+%! assert (id, "zorvex_minimize:noFiniteScore");
+
+%!test
+%! ## A structure made with optimset: its names of the same meaning count,
+%! ## and the fields it leaves empty are defaults.
+%! opts = optimset ("MaxIter", 4, "TolFun", 1e-3, "Display", "off");
+%! [~, ~, ~, out] = zorvex_minimize (common (){1:3}, opts);
+%! assert (out.options.MaxGenerations, 4);
+%! assert (out.options.FunctionTolerance, 1e-3);
+%! assert (out.generations <= 4);
+%! opts = struct ("MaxGenerations", 3, "TolX", [], "Display", "off");
+%! [~, ~, ~, out] = zorvex_minimize (@shifted_bowl, [-1 -1 -1], [1 1 1], opts);
+%! assert (out.options.MaxGenerations, 3);
+
+%!test
+%! ## 'Bin' crosses 0/1 variables: integer variables bounded 0 and 1 work.
+%! [x, fval] = zorvex_minimize (@(x) sum ((x - [1 0 1]) .^ 2), [0 0 0], [1 1 1], ...
+%!                              "IntCon", 1:3, "BlendCrossover", "Bin", ...
+%!                              "Seed", 3, "Display", "off");
+%! assert (all (x == 0 | x == 1));
