@@ -39,7 +39,9 @@ test-sanitize: deps
 	cd $(BUILD)-sanitize/run && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  ../unit_tests --gtest_brief=1
 
-demo: build
+# Only the module and its help file: no unit tests, no benchmarks.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvex_mex
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "warning('off', 'Octave:shadowed-function'); \
