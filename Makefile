@@ -45,7 +45,7 @@ demo: configure
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "warning('off', 'Octave:shadowed-function'); \
-	  addpath('$(CURDIR)/matlab'); addpath('$(CURDIR)/$(BUILD)'); \
+	  addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/examples'); demo; pressure_vessel"
 
 benchmark: build
@@ -55,7 +55,7 @@ benchmark-octave: build
 	cmake --build $(BUILD) --target callback_baseline_mex
 	mkdir -p $(BUILD)/bench-octave
 	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
-	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(CURDIR)/$(BUILD)'); \
+	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/benchmarks/octave'); bench_run"
 
 # The Octave package $(BUILD)/zorvex-VERSION.tar.gz, for pkg install.
