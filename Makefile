@@ -39,11 +39,13 @@ test-sanitize: deps
 	cd $(BUILD)-sanitize/run && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  ../unit_tests --gtest_brief=1
 
-demo: build
+# Only the module and its help file: no unit tests, no benchmarks.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvex_mex
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "warning('off', 'Octave:shadowed-function'); \
-	  addpath('$(CURDIR)/matlab'); addpath('$(CURDIR)/$(BUILD)'); \
+	  addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/examples'); demo; pressure_vessel"
 
 benchmark: build
@@ -53,7 +55,7 @@ benchmark-octave: build
 	cmake --build $(BUILD) --target callback_baseline_mex
 	mkdir -p $(BUILD)/bench-octave
 	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
-	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(CURDIR)/$(BUILD)'); \
+	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/benchmarks/octave'); bench_run"
 
 # The Octave package $(BUILD)/zorvex-VERSION.tar.gz, for pkg install.

@@ -1,56 +1,62 @@
-## The pressure vessel design problem, a classic constrained engineering
-## design benchmark with integer variables, solved with zorvex_minimize.
-##
-## A cylindrical vessel capped by hemispherical heads must hold 750 ft^3 of
-## compressed air at 3000 psi. Minimise the cost of material, forming and
-## welding,
-##   f = 0.6224 Ts R L + 1.7781 Th R^2 + 3.1661 Ts^2 L + 19.84 Ts^2 R,
-## over the shell thickness Ts and head thickness Th (in inches; the plates
-## come in integer multiples of 0.0625 in, so the search varies the integer
-## multiples ks, kh in 1 .. 99), the inner radius R and the length L of the
-## cylindrical part (both real, in [10, 200] in), subject to
-##   g1 = 0.0193 R - Ts <= 0                          (shell thickness)
-##   g2 = 0.00954 R - Th <= 0                         (head thickness)
-##   g3 = 1296000 - pi R^2 L - 4/3 pi R^3 <= 0        (volume, in^3)
-##   g4 = L - 240 <= 0                                (length)
-## pressure_vessel_cost.m computes the cost, the constraints and the penalty.
-##
-## The best value reported in the literature for this discrete version is
-## f = 6059.714 at Ts = 0.8125 (13 x 0.0625), Th = 0.4375 (7 x 0.0625),
-## R = 42.0984, L = 176.6366 (a value quoted across many papers on
-## constrained evolutionary optimisation; it is cited here from the
-## literature, not recomputed by this example).
-##
-## Run it from a scratch folder with the module, matlab/ and this folder on
-## the path (`make demo` runs it in build/demo). The two searches leave their
-## logs in pressure_vessel/run1 and run2 under the current folder, and the
-## convergence plot of the better one is saved as
-## pressure_vessel_convergence.png.
+% The pressure vessel design problem, a classic constrained engineering
+% design benchmark with integer variables, solved with zorvex_minimize.
+%
+% A cylindrical vessel capped by hemispherical heads must hold 750 ft^3 of
+% compressed air at 3000 psi. Minimise the cost of material, forming and
+% welding,
+%   f = 0.6224 Ts R L + 1.7781 Th R^2 + 3.1661 Ts^2 L + 19.84 Ts^2 R,
+% over the shell thickness Ts and head thickness Th (in inches; the plates
+% come in integer multiples of 0.0625 in, so the search varies the integer
+% multiples ks, kh in 1 .. 99), the inner radius R and the length L of the
+% cylindrical part (both real, in [10, 200] in), subject to
+%   g1 = 0.0193 R - Ts <= 0                          (shell thickness)
+%   g2 = 0.00954 R - Th <= 0                         (head thickness)
+%   g3 = 1296000 - pi R^2 L - 4/3 pi R^3 <= 0        (volume, in^3)
+%   g4 = L - 240 <= 0                                (length)
+% pressure_vessel_cost.m computes the cost, the constraints and the penalty.
+%
+% The best value reported in the literature for this discrete version is
+% f = 6059.714 at Ts = 0.8125 (13 x 0.0625), Th = 0.4375 (7 x 0.0625),
+% R = 42.0984, L = 176.6366 (a value quoted across many papers on
+% constrained evolutionary optimisation; it is cited here from the
+% literature, not recomputed by this example).
+%
+% Run it from a scratch folder with the module, matlab/ and this folder on
+% the path (`make demo` runs it in build/demo). The two searches leave their
+% logs in pressure_vessel/run1 and run2 under the current folder, and the
+% convergence plot of the better one is saved as
+% pressure_vessel_convergence.png.
 
 best_known = 6059.714;
 best_design = [13, 7, 42.0984, 176.6366];
 lb = [1, 1, 10, 10];
 ub = [99, 99, 200, 200];
-plot_file = fullfile (pwd (), "pressure_vessel_convergence.png");
+plot_file = fullfile(pwd, 'pressure_vessel_convergence.png');
+% A plot left by an earlier run must not pass for this one's.
+if exist(plot_file, 'file')
+  delete(plot_file);
+end
 
-[x, fval, info] = zorvex_minimize (@pressure_vessel_cost, lb, ub, "IntCon", [1 2],
-                                   "PopulationSize", 60, "Generations", 300,
-                                   "MutationRate", 0.2, "Restarts", 2,
-                                   "LogDir", "pressure_vessel",
-                                   "Display", "off", "Plot", plot_file);
+[x, fval, exitflag, output] = zorvex_minimize(@pressure_vessel_cost, lb, ub, ...
+                                   'IntCon', [1 2], ...
+                                   'PopulationSize', 60, 'MaxGenerations', 300, ...
+                                   'MutationRate', 0.2, 'Restarts', 2, ...
+                                   'LogDir', 'pressure_vessel', ...
+                                   'Display', 'off', 'Plot', plot_file);
+sides = pressure_vessel_cost(x);
 
-printf ("\nPressure vessel design: %d evaluations in %d searches, seed %d\n\n",
-        info.funcCount, numel (info.runs), info.seed);
-names = {"Ts (in)", "Th (in)", "R (in)", "L (in)"};
+fprintf('\nPressure vessel design: %d evaluations in %d searches, seed %d\n\n', ...
+        output.funccount, numel(output.runs), output.seed);
+names = {'Ts (in)', 'Th (in)', 'R (in)', 'L (in)'};
 found = [0.0625 * x(1:2), x(3:4)];
 known = [0.0625 * best_design(1:2), best_design(3:4)];
-printf ("  %-10s %12s %12s\n", "variable", "found", "best known");
+fprintf('  %-10s %12s %12s\n', 'variable', 'found', 'best known');
 for i = 1:4
-  printf ("  %-10s %12.6g %12.6g\n", names{i}, found(i), known(i));
-endfor
-printf ("  %-10s %12.6g %12.6g\n", "cost", info.sides(1), best_known);
-printf ("\nConstraint violation %g; cost %.2f%% above the best known value.\n",
-        info.sides(2), 100 * (info.sides(1) - best_known) / best_known);
-if (exist (plot_file, "file"))
-  printf ("Convergence plot: %s\n", plot_file);
-endif
+  fprintf('  %-10s %12.6g %12.6g\n', names{i}, found(i), known(i));
+end
+fprintf('  %-10s %12.6g %12.6g\n', 'cost', sides(1), best_known);
+fprintf('\nConstraint violation %g; cost %.2f%% above the best known value.\n', ...
+        sides(2), 100 * (sides(1) - best_known) / best_known);
+if exist(plot_file, 'file')
+  fprintf('Convergence plot: %s\n', plot_file);
+end

@@ -11,6 +11,9 @@ function mexfile = zorvex_build(outdir)
 %   it when missing.
 %   MEXFILE = ZORVEX_BUILD(...) returns the full name of the compiled file.
 %
+%   It prints a line per step: the compilation, the linking (one step with
+%   MATLAB's mex), the copy of the help file and the file built.
+%
 %   Put OUTDIR on the path, in any place relative to the folder of this
 %   file.
 %
@@ -67,12 +70,14 @@ end
 helpfile = fullfile(outdir, 'zorvex.m');
 source_help = fullfile(here, 'help', 'zorvex.m');
 if ~strcmp(absolute_folder(outdir), absolute_folder(fileparts(source_help)))
+  fprintf('zorvex_build: copying the help file zorvex.m beside it\n');
   [ok, msg] = copyfile(source_help, helpfile);
   if ~ok
     error('zorvex_build:copyFailed', ...
           'zorvex_build: cannot copy %s to %s: %s', source_help, outdir, msg);
   end
 end
+fprintf('zorvex_build: built %s\n', mexfile);
 if nargout == 0
   clear('mexfile');
 end
@@ -84,11 +89,36 @@ flags = '-std=c++17 -O2 -g -Wall -Wextra -fPIC -fno-gnu-unique';
 saved = getenv('CXXFLAGS');
 restore = onCleanup(@() restore_cxxflags(saved));
 setenv('CXXFLAGS', flags);
-[output, status] = mkoctfile('--mex', '-o', mexfile, includes{:}, sources{:});
-if status ~= 0
-  error('zorvex_build:compileFailed', ...
-        'zorvex_build: mkoctfile failed:\n%s', output);
+% One object per source, so that compiling and linking are steps apart;
+% numbered, since two folders may hold sources of the same name.
+objdir = tempname();
+mkdir(objdir);
+remove_objects = onCleanup(@() remove_folder_of_objects(objdir));
+fprintf('zorvex_build: compiling %d C++ sources with mkoctfile\n', numel(sources));
+objects = cell(size(sources));
+for k = 1:numel(sources)
+  [~, name] = fileparts(sources{k});
+  objects{k} = fullfile(objdir, sprintf('%02d_%s.o', k, name));
+  [output, status] = mkoctfile('--mex', '-c', includes{:}, sources{k}, ...
+                               '-o', objects{k});
+  if status ~= 0
+    error('zorvex_build:compileFailed', ...
+          'zorvex_build: mkoctfile failed on %s:\n%s', sources{k}, output);
+  end
 end
+fprintf('zorvex_build: linking %s\n', mexfile);
+[output, status] = mkoctfile('--mex', '-o', mexfile, objects{:});
+if status ~= 0
+  error('zorvex_build:linkFailed', ...
+        'zorvex_build: mkoctfile failed to link:\n%s', output);
+end
+end
+
+function remove_folder_of_objects(objdir)
+if ~isempty(dir(fullfile(objdir, '*.o')))
+  delete(fullfile(objdir, '*.o'));
+end
+rmdir(objdir);
 end
 
 function restore_cxxflags(saved)
@@ -100,6 +130,8 @@ end
 end
 
 function build_matlab(outdir, includes, sources)
+fprintf('zorvex_build: compiling %d C++ sources and linking with mex\n', ...
+        numel(sources));
 mex('CXXFLAGS=$CXXFLAGS -std=c++17 -fno-gnu-unique', includes{:}, ...
     sources{:}, '-outdir', outdir, '-output', 'zorvex');
 end

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Octave package tarball OUTDIR/zorvex-VERSION.tar.gz (OUTDIR
 # defaults to build/), which `pkg install` compiles and installs:
-#   DESCRIPTION, INDEX, COPYING
-#   inst/  zorvex_minimize.m
+#   DESCRIPTION, INDEX, COPYING (the project's LICENSE), post_install.m
+#   inst/  zorvex_minimize.m and its private helpers (private/*.m)
 #   src/   the module's sources, its help text help/zorvex.m, and a Makefile
 #          that builds zorvex.mex with mkoctfile
 # Only files git knows of (tracked, or new and not ignored) are packed, so
@@ -18,11 +18,6 @@ outdir=$(cd "$outdir" && pwd)
 
 name=zorvex-$version
 tarball=$outdir/$name.tar.gz
-license=/usr/share/common-licenses/GPL-3
-if [ ! -f "$license" ]; then
-  echo "make_package.sh: $license not found (Debian package base-files)" >&2
-  exit 1
-fi
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -47,9 +42,18 @@ if [ ! -f "$pkgdir/src/gateway/mexFunction.cpp" ]; then
   exit 1
 fi
 cp matlab/zorvex_minimize.m "$pkgdir/inst/"
+if [ -d matlab/private ]; then
+  git ls-files -z --cached --others --exclude-standard -- 'matlab/private/*.m' |
+    while IFS= read -r -d '' file; do
+      if [ -f "$file" ]; then
+        mkdir -p "$pkgdir/inst/private"
+        cp "$file" "$pkgdir/inst/private/"
+      fi
+    done
+fi
 mkdir -p "$pkgdir/src/help"
 cp matlab/help/zorvex.m "$pkgdir/src/help/"
-cp "$license" "$pkgdir/COPYING"
+cp LICENSE "$pkgdir/COPYING"
 
 # The date of the last commit, so that the same tree gives the same package.
 date=$(git log -1 --format=%cs 2>/dev/null || true)
@@ -66,7 +70,8 @@ Description: A steady-state genetic algorithm, delivered as one MEX
  function, that minimises a user function of real and integer design
  variables, each fixed or searched between bounds. zorvex_minimize is a
  front end that takes a function handle and the bounds.
-License: GPL-3.0-or-later
+Depends: octave (>= 7.0.0)
+License: BSD-3-Clause
 Suggests: parallel
 EOF
 
@@ -77,13 +82,30 @@ Optimisation
  zorvex
 EOF
 
+# pkg install calls this once everything is in place: it says where.
+cat >"$pkgdir/post_install.m" <<'EOF'
+function post_install(desc)
+%POST_INSTALL  Say where pkg install put zorvex.
+%   POST_INSTALL(DESC) is called by pkg install once the package is in
+%   place, with DESC its description and installation folders.
+
+arch = [__octave_config_info__('canonical_host_type'), '-', ...
+        __octave_config_info__('api_version')];
+fprintf('zorvex: installed %s %s: zorvex.mex and its help in %s, zorvex_minimize in %s\n', ...
+        desc.name, desc.version, fullfile(desc.archprefix, arch), desc.dir);
+fprintf('zorvex: pkg load zorvex makes them available\n');
+end
+EOF
+
 # The flags and sources of the CMake build's zorvex.mex; objects are built
 # one per source so that pkg's parallel make can use every core. pkg
 # installs zorvex.mex in the package's architecture folder, apart from the
 # .m files, but Octave shows a MEX file's help only from the .m file of the
 # same name beside it: the help text goes to inst/ARCH, whose content pkg
 # moves to that same folder (ARCH as pkg names it: host type and API
-# version).
+# version). pkg install shows the standard output of make only when it
+# fails, so the progress lines go to the standard error; pkg install
+# -verbose sets V=1, which shows the commands too.
 cat >"$pkgdir/src/Makefile" <<'EOF'
 MKOCTFILE ?= mkoctfile
 OCTAVE_CONFIG ?= octave-config
@@ -98,20 +120,28 @@ HEADERS := $(wildcard gateway/*.h evaluation/*.h mixed/*.h bridge/*.h \
 ARCH := $(shell $(OCTAVE_CONFIG) -p CANONICAL_HOST_TYPE)-$(shell \
           $(OCTAVE_CONFIG) -p API_VERSION)
 HELP := ../inst/$(ARCH)/zorvex.m
+Q := $(if $(V),,@)
 
-.PHONY: all clean
+.PHONY: all clean announce
 
 all: zorvex.mex $(HELP)
 
-$(HELP): help/zorvex.m
-	mkdir -p $(dir $@)
-	cp help/zorvex.m $@
+# After the module, which it documents, so that the lines come in order.
+$(HELP): help/zorvex.m zorvex.mex
+	@echo 'zorvex: installing the help file zorvex.m beside the module' >&2
+	$(Q)mkdir -p $(dir $@)
+	$(Q)cp help/zorvex.m $@
 
 zorvex.mex: $(OBJECTS)
-	$(MKOCTFILE) --mex -o $@ $(OBJECTS)
+	@echo 'zorvex: linking zorvex.mex' >&2
+	$(Q)$(MKOCTFILE) --mex -o $@ $(OBJECTS)
+
+$(OBJECTS): | announce
+announce:
+	@echo 'zorvex: compiling $(words $(SOURCES)) C++ sources with mkoctfile' >&2
 
 %.o: %.cpp $(HEADERS)
-	CXXFLAGS='$(ZORVEX_CXXFLAGS)' $(MKOCTFILE) --mex $(ZORVEX_INCLUDES) \
+	$(Q)CXXFLAGS='$(ZORVEX_CXXFLAGS)' $(MKOCTFILE) --mex $(ZORVEX_INCLUDES) \
 	  -c $< -o $@
 
 clean:

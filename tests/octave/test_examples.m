@@ -71,3 +71,102 @@
 %! end_unwind_protect
 
 %!error <fields of HISTORY differ in length> save_convergence_plot (struct ("generation", 1:3, "best", 1:3, "average", 1:2), "x.png")
+
+## The examples are meant to run unchanged in MATLAB too: none of Octave's
+## own syntax, and Octave-only functions only beside an OCTAVE_VERSION test.
+
+%!function problems = octave_only (text)
+%! ## One "line N: what" per construct MATLAB would not take.
+%! lines = strsplit (text, "\n");
+%! guarded = ! isempty (strfind (text, "exist('OCTAVE_VERSION', 'builtin')"));
+%! always = {'(?<![\w.])(printf|puts|fputs|fdisp|print_usage)(?!\w)', "an Octave-only function";
+%!           '(?<!\w)(endif|endfor|endwhile|endfunction|endswitch|end_try_catch|unwind_protect|unwind_protect_cleanup|end_unwind_protect|do|until)(?!\w)', "an Octave-only keyword";
+%!           '"', "a double-quoted string";
+%!           '#', "a # comment";
+%!           '!', "! for not";
+%!           '\+\+|--|[-+*/^]=', "an increment or assignment operator";
+%!           '^\s*(persistent|global)\s+\w+\s*=', "an initialised persistent or global";
+%!           '\\\s*$', "a backslash continuation"};
+%! guarded_only = '(?<![\w.])(graphics_toolkit|available_graphics_toolkits|file_in_loadpath|canonicalize_file_name|nproc|parcellfun|pkg)(?!\w)';
+%! problems = {};
+%! depth = 0;
+%! for n = 1:numel (lines)
+%!   [code, continued] = code_of (lines{n});
+%!   for k = 1:rows (always)
+%!     if (! isempty (regexp (code, always{k,1}, "once")))
+%!       problems{end+1} = sprintf ("line %d: %s", n, always{k,2});
+%!     endif
+%!   endfor
+%!   if (! guarded && ! isempty (regexp (code, guarded_only, "once")))
+%!     problems{end+1} = sprintf ("line %d: an Octave-only function without a MATLAB fallback", n);
+%!   endif
+%!   depth += sum (code == "(") - sum (code == ")");
+%!   if (depth > 0 && ! continued)
+%!     problems{end+1} = sprintf ("line %d: a line break inside parentheses without ...", n);
+%!     depth = 0;
+%!   endif
+%! endfor
+%!endfunction
+
+%!function [code, continued] = code_of (line)
+%! ## LINE without its comment and with every single-quoted string emptied;
+%! ## CONTINUED when it ends with "...". A quote right after a name, a
+%! ## closing bracket, a dot or another quote is a transpose.
+%! code = "";
+%! continued = false;
+%! k = 1;
+%! while (k <= numel (line))
+%!   c = line(k);
+%!   if (c == "%")
+%!     break;
+%!   elseif (strncmp (line(k:end), "...", 3))
+%!     continued = true;
+%!     break;
+%!   elseif (c == "'" && ! (! isempty (code) && any (code(end) == ["_.)]}'" "a":"z" "A":"Z" "0":"9"])))
+%!     k += 1;
+%!     while (k <= numel (line))
+%!       if (line(k) == "'" && (k == numel (line) || line(k+1) != "'"))
+%!         break;
+%!       endif
+%!       k += 1 + (line(k) == "'");
+%!     endwhile
+%!     code(end+1:end+2) = "''";
+%!   else
+%!     code(end+1) = c;
+%!   endif
+%!   k += 1;
+%! endwhile
+%!endfunction
+
+%!test
+%! ## Every file of examples/ passes.
+%! files = dir (fullfile (examples, "*.m"));
+%! assert (numel (files) >= 6);
+%! for f = {files.name}
+%!   text = fileread (fullfile (examples, f{1}));
+%!   problems = octave_only (text);
+%!   assert (isempty (problems), "%s: %s", f{1}, strjoin (problems, "; "));
+%! endfor
+
+%!test
+%! ## The check finds each construct, and passes what MATLAB takes: quotes
+%! ## as transposes, Octave syntax inside strings and comments, ~=, and
+%! ## parentheses continued with "...".
+%! bad = {'printf(''%d\n'', 1);', 'if x, y = 1; endif', 'for k = 1:2, endfor', ...
+%!        'endfunction', 's = "text";', '# comment', 'if !x, end', ...
+%!        'a = b != c;', 'k++;', 'k += 1;', 'persistent h = 1;', ...
+%!        'x = [1, \', 'f(a,', 'print_usage();', ...
+%!        'unwind_protect', 'graphics_toolkit(''gnuplot'');', ...
+%!        'catch err, end_try_catch'};
+%! for b = bad
+%!   assert (! isempty (octave_only (b{1})), b{1});
+%! endfor
+%! good = {'y = x'';', 'z = x.'' * a(1)'' + [b]'';', ...
+%!         'fprintf(''%d # ! " ++ += endif\n'', 1);  % not endif, "x" #', ...
+%!         's = ''it''''s'';', 'a = b ~= c;', 'x(end+1, 1) = 2;', ...
+%!         sprintf('f(a, ...\n  b);'), sprintf('v = [1 2\n3 4];'), ...
+%!         'persistent history ngen', ...
+%!         sprintf('if exist(''OCTAVE_VERSION'', ''builtin'')\n  graphics_toolkit(''gnuplot'');\nend')};
+%! for g = good
+%!   assert (octave_only (g{1}), {}, g{1});
+%! endfor

@@ -1,7 +1,7 @@
 ## The module as users install it: the Octave package tarball through
-## pkg install, load and uninstall, and zorvex_build compiling the module
-## from the sources. Both compile the whole module (together about 35 s on
-## two cores).
+## pkg install, describe, load and uninstall, and zorvex_build compiling the
+## module from the sources. Both compile the whole module (together about
+## 35 s on two cores).
 
 %!function root = repo_root ()
 %! root = fileparts (fileparts (fileparts (file_in_loadpath ("test_package.m"))));
@@ -23,6 +23,17 @@
 %! assert (isfile (fullfile (logs, "BestIndOfGen.log")));
 %!endfunction
 
+%!function copy_sources (root, dest)
+%! ## The files git knows of in ROOT, in a fresh repository DEST that knows
+%! ## them as new files, as make_package.sh finds them in a working tree.
+%! [status, out] = system (sprintf (["cd '%s' && git ls-files -z --cached " ...
+%!                                   "--others --exclude-standard | tar " ...
+%!                                   "--null --ignore-failed-read -T - -cf - " ...
+%!                                   "| tar -C '%s' -xf - && git init -q '%s'"],
+%!                                  root, dest, dest));
+%! assert (status, 0, out);
+%!endfunction
+
 %!function check_help ()
 %! text = help ("zorvex");
 %! assert (! isempty (strfind (text, ["[Genome, Result, FOpt] = " ...
@@ -30,15 +41,26 @@
 %!endfunction
 
 %!test
-%! ## The tarball holds the module's sources and no build output; pkg
-%! ## installs it into a scratch prefix with its own package list, after
-%! ## which the packaged MEX file runs, with its help beside it, and
-%! ## uninstall removes both folders. The session's pkg settings come back.
+%! ## The tarball holds the module's sources, the front end with its private
+%! ## helpers and the licence, and no build output; pkg installs it into a
+%! ## scratch prefix with its own package list, saying what it does and
+%! ## where the result is, after which pkg describes it, the packaged MEX
+%! ## file runs, with its help beside it, and uninstall removes both
+%! ## folders. The session's pkg settings come back.
 %! work = zorvex_test_scratch ();
 %! [old_prefix, old_arch] = pkg ("prefix");
 %! old_list = pkg ("local_list");
 %! unwind_protect
-%!   script = fullfile (repo_root (), "scripts", "make_package.sh");
+%!   ## A private helper of the front end, in a copy of the sources.
+%!   source = fullfile (work, "source");
+%!   mkdir (source);
+%!   copy_sources (repo_root (), source);
+%!   [~, ~] = mkdir (fullfile (source, "matlab", "private"));
+%!   helper = "zorvex_package_probe.m";
+%!   fid = fopen (fullfile (source, "matlab", "private", helper), "w");
+%!   fputs (fid, "function y = zorvex_package_probe ()\n% Probe.\ny = 1;\nend\n");
+%!   fclose (fid);
+%!   script = fullfile (source, "scripts", "make_package.sh");
 %!   [status, out] = system (sprintf ("bash '%s' '%s' 2>&1", script, work));
 %!   assert (status, 0, out);
 %!   tarball = fullfile (work, "zorvex-0.1.0.tar.gz");
@@ -49,27 +71,74 @@
 %!   top = "zorvex-0.1.0/";
 %!   expected = {"DESCRIPTION", "INDEX", "COPYING", "src/Makefile", ...
 %!               "src/help/zorvex.m", "src/gateway/mexFunction.cpp", ...
-%!               "src/ga/core/GARandom.cpp", "inst/zorvex_minimize.m"};
+%!               "src/ga/core/GARandom.cpp", "inst/zorvex_minimize.m", ...
+%!               ["inst/private/" helper], "post_install.m"};
 %!   for name = expected
 %!     assert (any (strcmp (entries, [top name{1}])), name{1});
 %!   endfor
 %!   assert (! any (cellfun (@isempty, regexp (entries, ["^" top]))));
 %!   assert (! any (! cellfun (@isempty,
 %!                             regexp (entries, '(\.o|\.mex|\.oct)$|/host/'))));
+%!   license = fileread (fullfile (repo_root (), "LICENSE"));
+%!   assert (! isempty (strfind (license, "BSD 3-Clause License")));
+%!   [status, copying] = system (sprintf ("tar xzOf '%s' %sCOPYING", tarball, top));
+%!   assert (status, 0);
+%!   assert (copying, license);
+%!   [status, description] = system (sprintf ("tar xzOf '%s' %sDESCRIPTION",
+%!                                            tarball, top));
+%!   assert (status, 0);
+%!   assert (! isempty (regexp (description, '(^|\n)License: BSD-3-Clause\n', "once")));
 %!
-%!   pkg ("prefix", fullfile (work, "share"), fullfile (work, "arch"));
-%!   pkg ("local_list", fullfile (work, "octave_packages"));
-%!   pkg ("install", "-local", tarball);
+%!   ## pkg install shows only the standard error of the build, and of
+%!   ## Octave's own output what post_install prints: both are the user's.
+%!   share = fullfile (work, "share");
+%!   arch_dir = fullfile (work, "arch");
+%!   list = fullfile (work, "octave_packages");
+%!   octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+%!   [status, out] = system (sprintf (["'%s' --no-gui --norc --no-history " ...
+%!                                     "--quiet --eval \"pkg('prefix', '%s', " ...
+%!                                     "'%s'); pkg('local_list', '%s'); " ...
+%!                                     "pkg('install', '-local', '%s');\" 2>&1"],
+%!                                    octave, share, arch_dir, list, tarball));
+%!   assert (status, 0, out);
+%!   steps = {'zorvex: compiling \d+ C\+\+ sources with mkoctfile', ...
+%!            'zorvex: linking zorvex\.mex', ...
+%!            'zorvex: installing the help file zorvex\.m beside the module', ...
+%!            ['zorvex: installed zorvex 0\.1\.0: zorvex\.mex and its help in ' ...
+%!             '(?<mexdir>\S+), zorvex_minimize in (?<mdir>\S+)\n']};
+%!   at = 0;
+%!   for k = 1:numel (steps)
+%!     [start, names] = regexp (out(at+1:end), steps{k}, "once", "start", "names");
+%!     assert (! isempty (start), "no '%s' after the step before in:\n%s",
+%!             steps{k}, out);
+%!     at += start;
+%!   endfor
+%!
+%!   pkg ("prefix", share, arch_dir);
+%!   pkg ("local_list", list);
 %!   pkg ("load", "zorvex");
 %!   mexfile = which ("zorvex");
-%!   arch_dir = fullfile (work, "arch");
 %!   assert (strncmp (mexfile, arch_dir, numel (arch_dir)));
+%!   assert (fileparts (mexfile), names.mexdir);
 %!   [~, name, ext] = fileparts (mexfile);
 %!   assert ([name ext], "zorvex.mex");
 %!   assert (isfile (fullfile (fileparts (mexfile), "zorvex.m")));
-%!   assert (strncmp (which ("zorvex_minimize"), fullfile (work, "share"),
-%!                    numel (fullfile (work, "share"))));
+%!   assert (fileparts (which ("zorvex_minimize")), names.mdir);
+%!   assert (strncmp (names.mdir, share, numel (share)));
+%!   assert (isfile (fullfile (names.mdir, "private", helper)));
+%!   assert (fileread (fullfile (names.mdir, "packinfo", "COPYING")), license);
 %!   check_help ();
+%!
+%!   text = evalc ("pkg describe -verbose zorvex");
+%!   for field = {'Package name:\s+zorvex\n', 'Version:\s+0\.1\.0\n', ...
+%!                'Short description:\s+A steady-state genetic algorithm', ...
+%!                'Depends on:\s+octave >= ', 'Status:\s+Loaded\n', ...
+%!                'Provides:\n.*\tzorvex_minimize\n.*\tzorvex\n'}
+%!     assert (! isempty (regexp (text, field{1}, "once")),
+%!             "no '%s' in:\n%s", field{1}, text);
+%!   endfor
+%!   desc = pkg ("list", "zorvex");
+%!   assert (desc{1}.license, "BSD-3-Clause");
 %!   check_small_run (fullfile (work, "logs"));
 %!
 %!   pkg ("unload", "zorvex");
@@ -105,12 +174,24 @@
 
 %!test
 %! ## zorvex_build compiles the module into the folder it is given, with the
-%! ## help file beside it; that build runs a search.
+%! ## help file beside it, saying what it does and where the result is, and
+%! ## leaves no object file behind; that build runs a search.
 %! work = zorvex_test_scratch ();
 %! out = fullfile (work, "module");
 %! unwind_protect
-%!   mexfile = zorvex_build (out);
+%!   objects_before = glob (fullfile (tempdir (), "oct-*", "*.o"));
+%!   text = evalc ("mexfile = zorvex_build (out);");
 %!   assert (mexfile, fullfile (out, "zorvex.mex"));
+%!   sources = numel (glob (fullfile (repo_root (), {"gateway", "evaluation", ...
+%!                                                   "mixed", "bridge", "ga/*"},
+%!                                   "*.cpp")));
+%!   assert (strsplit (strtrim (text), "\n"),
+%!           {sprintf("zorvex_build: compiling %d C++ sources with mkoctfile",
+%!                    sources), ...
+%!            ["zorvex_build: linking " mexfile], ...
+%!            "zorvex_build: copying the help file zorvex.m beside it", ...
+%!            ["zorvex_build: built " mexfile]});
+%!   assert (glob (fullfile (tempdir (), "oct-*", "*.o")), objects_before);
 %!   assert (isfile (fullfile (out, "zorvex.m")));
 %!   addpath (out);
 %!   assert (which ("zorvex"), mexfile);
