@@ -114,7 +114,7 @@
 %!     {f, [0 0], [1 1], "UseParallel", "yes"},  "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "PlotTitle", 3},        "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "BlendCrossover", "List"}, "zorvex_minimize:badOption"
-%!     {f, [0 0], [-1 3], "IntCon", 2, "BlendCrossover", "Bin"}, "zorvex_minimize:badBinBounds"
+%!     {f, [0 -1], [1 3], "IntCon", 2, "BlendCrossover", "Bin"}, "zorvex_minimize:badBinBounds"
 %!     {f, [0 0], [1 1], struct("Sead", 1)},     "zorvex_minimize:unknownOption"
 %!     {f, [0 0], [1 1], "Seed"},                "zorvex_minimize:badOptions"
 %!     {f, [0 0], [1 1], 5, 5},                  "zorvex_minimize:badOptions"

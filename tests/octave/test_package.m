@@ -10,16 +10,16 @@
 %!function check_small_run (logs)
 %! ## A tiny mixed problem: whole integers, the score of the design returned,
 %! ## one evaluation before the search and one per member and generation.
-%! [x, fval, info] = zorvex_minimize (@(x) sum ((x - [1.5 2]).^2), [0 0],
-%!                                    [3 3], "IntCon", 2,
-%!                                    "PopulationSize", 6, "Generations", 3,
-%!                                    "Seed", 4, "Display", "off",
-%!                                    "LogDir", logs);
+%! [x, fval, ~, output] = zorvex_minimize (@(x) sum ((x - [1.5 2]).^2),
+%!                                         [0 0], [3 3], "IntCon", 2,
+%!                                         "PopulationSize", 6,
+%!                                         "MaxGenerations", 3, "Seed", 4,
+%!                                         "Display", "off", "LogDir", logs);
 %! assert (size (x), [1 2]);
 %! assert (x(2), round (x(2)));
 %! assert (all (x >= 0 & x <= 3));
 %! assert (fval, sum ((x - [1.5 2]).^2), 1e-12);
-%! assert (info.funcCount, 1 + 6 * 4);
+%! assert (output.funccount, 1 + 6 * 4);
 %! assert (isfile (fullfile (logs, "BestIndOfGen.log")));
 %!endfunction
 
