@@ -75,6 +75,14 @@ function varargout = zorvex(varargin)
 %               current folder, which the module never changes. A folder
 %               that does not exist ends the call (zorvex:badLogDir), one
 %               where a log cannot be written too (zorvex:logFile).
+%     TraceFile (optional) a file name, in LogDir when given: everything
+%               the module prints (and the engine's reports) goes there
+%               instead of the command window.
+%     FinalPopulation (optional) a file name, in LogDir when given, that
+%               receives the final population, one member a line, best
+%               first: every design value as the objective received it,
+%               then the score, all at full precision (readable with
+%               load -ascii).
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)

@@ -349,3 +349,51 @@
 %!   clear -global RUN_OPTIONS_TEST ZORVEX_TEST;
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
+
+%!test
+%! ## TraceFile takes everything the module prints, the engine's own lines
+%! ## included; FinalPopulation keeps the final population at full
+%! ## precision, best first, each design as the objective received it.
+%! here = pwd ();
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   cd (dir);
+%!   mkdir ('logs');
+%!   [u, p, c] = inputs ();
+%!   c.ScoreOnly = true;
+%!   c.Objective = @bowl;
+%!   c.LogDir = 'logs';
+%!   c.TraceFile = 'trace.txt';
+%!   c.FinalPopulation = 'final.txt';
+%!   out = evalc ('[g, r, f] = zorvex (u, p, c);');
+%!   assert (out, '');
+%!   trace = fileread (fullfile ('logs', 'trace.txt'));
+%!   assert (! isempty (strfind (trace, 'MLGAMain')));
+%!   assert (! isempty (strfind (trace, "OK\n")));
+%!   final = load ('-ascii', fullfile ('logs', 'final.txt'));
+%!   assert (size (final), [6 5]);
+%!   assert (final(1, 1:4), g.inXval);
+%!   assert (final(1, 5), r(4));
+%!   assert (issorted (final(:, 5)));
+%!   for k = 1:rows (final)
+%!     assert (final(k, 5), bowl (final(k, 1:4)));
+%!   endfor
+%!   assert (final(:, 3), round (final(:, 3)));
+%!   ## Without them, the trace is printed as before.
+%!   c = rmfield (c, {'TraceFile', 'FinalPopulation'});
+%!   out = evalc ('[g, r, f] = zorvex (u, p, c);');
+%!   assert (! isempty (strfind (out, 'MLGAMain')));
+%!   ## Values that are not file names are refused.
+%!   for field = {'TraceFile', 'FinalPopulation'}
+%!     bad = c;
+%!     bad.(field{1}) = 5;
+%!     [g, r, msg, id] = attempt (u, p, bad);
+%!     assert (id, 'zorvex:badControlData', field{1});
+%!     assert (! isempty (strfind (msg, ['ControlData.' field{1} ' must be the name of a file'])), msg);
+%!   endfor
+%!   check_next_call_works ();
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
