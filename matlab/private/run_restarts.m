@@ -27,13 +27,13 @@ function runs = run_restarts(entry, jobs, how)
 %   subfunction, nested or private function. A local worker loads those
 %   from their file.
 %
-%   If the parallel call stops before its end (Ctrl-C, or a worker process
-%   that died), every worker is stopped, nothing of the package's own
-%   messages is shown, and the call ends with the error
-%   zorvex_minimize:restartsStopped; the next call starts fresh workers.
-%   A stopped netcellfun closes its connection: connect again with
-%   pconnect. Local workers are stopped after every call, so no idle
-%   Octave process is left behind.
+%   Ctrl-C during parallel restarts stops every worker at once, shows
+%   nothing of the package's own messages and ends the call as an
+%   interrupt does (no catch block runs); a worker process that died ends
+%   it with the error zorvex_minimize:restartsStopped. Local workers are
+%   stopped after every call, so no idle Octave process is left behind and
+%   the next call starts fresh ones. A stopped netcellfun closes its
+%   connection: connect again with pconnect.
 
 if ~ischar(entry) || ~isvarname(entry)
   error('zorvex_minimize:badEntry', ...
@@ -98,31 +98,85 @@ end
 end
 
 function outcomes = on_local_workers(entry, jobs)
-n = numel(jobs);
-entries = repmat({entry}, size(jobs));
-flags = repmat({true}, size(jobs));
-stopped = [];
+marks = tempname();
+mkdir(marks);
 % A worker left from an interrupted call answers nothing: its pool is
 % replaced by fresh processes, both before and after.
 stop_local_workers();
-try
-  % evalc keeps the package's own messages (a lost worker, an interrupted
-  % transfer) off the screen; the jobs print in their own processes.
-  evalc(['outcomes = parcellfun(min(n, nproc()), @zorvex_worker, ', ...
-         'entries, jobs, flags, ''UniformOutput'', false);']);
-catch stopped
-end
-stop_local_workers();
-if ~isempty(stopped)
+done = false;
+unwind_protect
+  [outcomes, stopped] = collect(entry, jobs, marks);
+  done = true;
+unwind_protect_cleanup
+  % Runs on Ctrl-C too, which no catch block sees.
+  stop_local_workers();
+  confirm_recursive_rmdir(false, 'local');
+  rmdir(marks, 's');
+end_unwind_protect
+if done && stopped
   error('zorvex_minimize:restartsStopped', ...
         ['zorvex_minimize: the parallel restarts stopped before their end ', ...
-         '(interrupted, or a worker process ended)']);
+         '(a worker process ended)']);
+end
+end
+
+% parcellfun's own loop, except that it waits for a result where Ctrl-C
+% reaches it: parcellfun waits inside the package, which notices an
+% interrupt only when a worker answers, possibly at the end of a long
+% search. Each worker marks its job as started and done (zorvex_worker).
+function [outcomes, stopped] = collect(entry, jobs, marks)
+n = numel(jobs);
+outcomes = cell(size(jobs));
+stopped = false;
+used = __parcellfun_set_nproc_used__(min(n, nproc()));
+try
+  __parcellfun_initialize_job__(@zorvex_worker, pwd(), path(), 1);
+catch %#ok<CTCH>
+  parcellfun_set_nproc(0);
+  __parcellfun_set_nproc_used__(used);
+  __parcellfun_initialize_job__(@zorvex_worker, pwd(), path(), 1);
+end
+mark = @(k) fullfile(marks, sprintf('%d', k));
+sent = 0;
+received = 0;
+while received < n
+  while sent < n && __parcellfun_send_next_args__(sent + 1, ...
+          {entry, jobs{sent + 1}, true, mark(sent + 1)})
+    sent = sent + 1;
+  end
+  if ~any(arrayfun(@(k) exist([mark(k) '.done'], 'file') == 2, 1:sent)) ...
+      && all(arrayfun(@(k) alive([mark(k) '.run']), 1:sent))
+    pause(0.05);
+    continue;
+  end
+  try
+    % evalc keeps the package's messages about a lost worker off the screen.
+    evalc('[k, result] = __parcellfun_get_next_result__();');
+  catch %#ok<CTCH>
+    stopped = true;
+    return;
+  end
+  outcomes(k) = result;
+  delete([mark(k) '.done']);
+  delete([mark(k) '.run']);
+  received = received + 1;
+end
+end
+
+% A job not yet started counts as alive: its worker is busy with another.
+% Workers are this process's children, so a dead one stays a zombie until
+% waited for: a signal to it would still succeed.
+function yes = alive(run_file)
+yes = true;
+if exist(run_file, 'file') == 2
+  pid = str2double(fileread(run_file));
+  yes = isnan(pid) || waitpid(pid, WNOHANG()) == 0;
 end
 end
 
 function stop_local_workers()
 try
-  evalc('parcellfun_set_nproc(0);');
+  evalc('parcellfun_set_nproc(0); pause(0.01);');
 catch %#ok<CTCH>
   % A pool that cannot be stopped cleanly is gone already.
 end
