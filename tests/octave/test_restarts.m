@@ -209,3 +209,96 @@
 %!   cd (here);
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
+
+%!function binary = server_binary ()
+%!  pkg load parallel
+%!  binary = fullfile (fileparts (which ("pserver")), "bin", "octave-pserver");
+%!  if (! exist (binary, "file"))
+%!    binary = "/usr/libexec/octave-pserver";
+%!  endif
+%!  if (! exist (binary, "file"))
+%!    binary = "";
+%!  endif
+%!endfunction
+
+%!testif ; ! isempty (server_binary ())
+%! ## A server of the package on this machine, reached at 127.0.0.1. The
+%! ## package allows one server per machine (it keeps its process id in
+%! ## /tmp/.octave-HOST.pid), and pconnect always uses the ports 12502 and
+%! ## 12501, so these are the server's too; it runs its jobs in parallel
+%! ## processes of its own. The server refuses to run as root: as root, the
+%! ## test starts it as nobody.
+%! matlab = fileparts (which ("zorvex_minimize"));
+%! paths = {matlab, fileparts(which ("zorvex")), fileparts(which ("zorvex_test_job"))};
+%! pid_file = sprintf ("/tmp/.octave-%s.pid", gethostname ());
+%! assert (! exist (pid_file, "file"), "a server of the package runs already: %s", pid_file);
+%! as = "";
+%! if (getuid () == 0)
+%!   as = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+%! endif
+%! octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+%! [status, out] = system (sprintf ("%senv HOME=/tmp OCTAVE_PATH='%s' '%s' --octave-binary='%s' --no-auth 2>&1",
+%!                                  as, strjoin (paths, pathsep ()), server_binary (), octave));
+%! assert (status, 0, out);
+%! pid = [];
+%! conn = [];
+%! unwind_protect
+%!   for wait = 1:50
+%!     if (exist (pid_file, "file"))
+%!       pid = str2double (fileread (pid_file));
+%!       break;
+%!     endif
+%!     pause (0.1);
+%!   endfor
+%!   assert (! isempty (pid) && ! isnan (pid), "the server did not start");
+%!   ## Stops the server even if this process dies first.
+%!   system (sprintf ("(sleep 120; [ \"$(cat /proc/%d/comm 2>/dev/null)\" = octave-pserver ] && kill %d) > /dev/null 2>&1 &",
+%!                    pid, pid));
+%!   conn = pconnect ({"127.0.0.1"}, struct ("use_tls", false));
+%!   cluster = struct ("mode", "cluster", "connection", conn);
+%!   runs = restarts (test_jobs (3, 20), "zorvex_test_job", cluster);
+%!   assert (drop_pid (runs), drop_pid (serial));
+%!   assert (all (cellfun (@(r) r.pid, runs) != getpid ()));
+%!   jobs = test_jobs (3, 5);
+%!   jobs{2}.fail = {"test:second", "second job failed"};
+%!   try
+%!     restarts (jobs, "zorvex_test_job", cluster);
+%!     error ("test:noError", "no error");
+%!   catch err
+%!     assert ({err.identifier, err.message}, {"test:second", "second job failed"});
+%!   end_try_catch
+%!   try
+%!     restarts (jobs, "zorvex_test_absent", cluster);
+%!     error ("test:noError", "no error");
+%!   catch err
+%!     assert (err.identifier, "zorvex_minimize:notOnServer");
+%!     assert (! isempty (strfind (err.message, "zorvex_test_absent")), err.message);
+%!   end_try_catch
+%!   ## A subfunction's handle names a file of this machine: refused.
+%!   jobs{2} = rmfield (jobs{2}, "fail");
+%!   dir = zorvex_test_scratch ();
+%!   write_file (fullfile (dir, "test_sub_objective.m"), [
+%!     "function f = test_sub_objective ()\n  f = @sub;\nendfunction\n", ...
+%!     "function y = sub (x)\n  y = sum (x .^ 2);\nendfunction\n"]);
+%!   addpath (dir);
+%!   jobs{2}.objective = test_sub_objective ();
+%!   rmpath (dir);
+%!   zorvex_test_remove (dir);
+%!   try
+%!     restarts (jobs, "zorvex_test_job", cluster);
+%!     error ("test:noError", "no error");
+%!   catch err
+%!     assert (err.identifier, "zorvex_minimize:handleCannotTravel");
+%!     assert (! isempty (strfind (err.message, "test_sub_objective.m")), err.message);
+%!   end_try_catch
+%!   ## The connection still works after the errors.
+%!   runs = restarts (test_jobs (2, 20), "zorvex_test_job", cluster);
+%!   assert (drop_pid (runs), drop_pid (serial(1:2)));
+%! unwind_protect_cleanup
+%!   if (! isempty (conn))
+%!     sclose (conn);
+%!   endif
+%!   if (! isempty (pid) && ! isnan (pid))
+%!     kill (pid, 15);
+%!   endif
+%! end_unwind_protect
