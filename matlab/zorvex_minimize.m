@@ -205,8 +205,11 @@ end
 max_seed = double(intmax('int32'));
 seeds = mod(opts.Seed - 1 + (0:opts.Restarts - 1), max_seed) + 1;
 jobs = cell(1, opts.Restarts);
+% A connection stays with this process; jobs travel to others.
+job_opts = opts;
+job_opts.Cluster = [];
 for k = 1:opts.Restarts
-  job = struct('zorvexRestart', true, 'problem', problem, 'opts', opts, ...
+  job = struct('zorvexRestart', true, 'problem', problem, 'opts', job_opts, ...
                'seed', seeds(k), 'index', k, 'logDir', root, ...
                'keepLogs', keep, 'live', false);
   if opts.Restarts > 1
@@ -573,8 +576,8 @@ switch name
     end
     what = 'true or false';
   case 'Cluster'
-    ok = true;
-    what = '';
+    ok = isempty(value) || isa(value, 'pconnections');
+    what = 'a connection made with pconnect';
 end
 if ~ok
   error('zorvex_minimize:badOption', ...

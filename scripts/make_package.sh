@@ -2,7 +2,8 @@
 # Builds the Octave package tarball OUTDIR/zorvex-VERSION.tar.gz (OUTDIR
 # defaults to build/), which `pkg install` compiles and installs:
 #   DESCRIPTION, INDEX, COPYING (the project's LICENSE), post_install.m
-#   inst/  zorvex_minimize.m and its private helpers (private/*.m)
+#   inst/  zorvex_minimize.m, zorvex_worker.m (what the worker processes of
+#          parallel restarts call) and the private helpers (private/*.m)
 #   src/   the module's sources, its help text help/zorvex.m, and a Makefile
 #          that builds zorvex.mex with mkoctfile
 # Only files git knows of (tracked, or new and not ignored) are packed, so
@@ -42,6 +43,8 @@ if [ ! -f "$pkgdir/src/gateway/mexFunction.cpp" ]; then
   exit 1
 fi
 cp matlab/zorvex_minimize.m "$pkgdir/inst/"
+# Worker processes of parallel restarts call this one by name.
+cp matlab/zorvex_worker.m "$pkgdir/inst/"
 if [ -d matlab/private ]; then
   git ls-files -z --cached --others --exclude-standard -- 'matlab/private/*.m' |
     while IFS= read -r -d '' file; do
