@@ -126,26 +126,35 @@
 %! here = pwd ();
 %! dir = zorvex_test_scratch ();
 %! unwind_protect
-%!   cd (dir);
-%!   temporary = folder_names (tempdir (), "oct-*");
+%!   ## A temporary folder of this test's own: other tests run beside it.
+%!   saved_tmpdir = getenv ("TMPDIR");
+%!   mkdir (fullfile (dir, "tmp"));
+%!   mkdir (fullfile (dir, "work"));
+%!   setenv ("TMPDIR", fullfile (dir, "tmp"));
+%!   cd (fullfile (dir, "work"));
 %!   zorvex_minimize (common ("MaxGenerations", 3){:});
 %!   zorvex_minimize (common ("MaxGenerations", 3, "Restarts", 2){:});
 %!   try
 %!     zorvex_minimize (@(x) ifelse_fail (x), [-1 -1], [1 1], "Display", "off");
 %!   catch
 %!   end_try_catch
-%!   assert (folder_names (dir, "*"), {});
-%!   assert (isempty (setdiff (folder_names (tempdir (), "oct-*"), temporary)));
+%!   assert (folder_names (fullfile (dir, "work"), "*"), {});
+%!   assert (folder_names (fullfile (dir, "tmp"), "*"), {});
 %!   [~, ~, ~, out] = zorvex_minimize (common ("MaxGenerations", 3, ...
 %!                                             "LogDir", "kept"){:});
-%!   assert (out.logDir, fullfile (dir, "kept"));
-%!   kept = folder_names (fullfile (dir, "kept"), "*");
+%!   assert (out.logDir, fullfile (dir, "work", "kept"));
+%!   kept = folder_names (fullfile (dir, "work", "kept"), "*");
 %!   for name = {"BestIndOfGen.log", "population.txt", "popinit.dat", ...
 %!               "final_population.txt", "zorvex_trace.txt"}
 %!     assert (any (strcmp (kept, name{1})), name{1});
 %!   endfor
-%!   assert (folder_names (dir, "*"), {"kept"});
+%!   assert (folder_names (fullfile (dir, "work"), "*"), {"kept"});
 %! unwind_protect_cleanup
+%!   if (isempty (saved_tmpdir))
+%!     unsetenv ("TMPDIR");
+%!   else
+%!     setenv ("TMPDIR", saved_tmpdir);
+%!   endif
 %!   cd (here);
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
