@@ -43,6 +43,22 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          new designs.
 %     MaxGenerations       number of generations, a whole number >= 1
 %                          (default 100).
+%     MaxFunctionEvaluations  the most calls of FUN the whole call may make
+%                          (default Inf): the check before the search, every
+%                          restart and the local finish. It sets the
+%                          generation count; with MaxGenerations too, the
+%                          first to end wins.
+%     LocalFinish          'pattern' (default) or 'none': after the search,
+%                          a pattern search from the best design found
+%                          (steps up and down along each searched variable,
+%                          whole steps for integer variables, halved when
+%                          no step helps), within the bounds; it never
+%                          returns a worse design.
+%     LocalFinishShare     its share of the evaluations, in [0, 1)
+%                          (default 0.1): of MaxFunctionEvaluations when
+%                          given (the finish also takes what an early stop
+%                          leaves), otherwise that share of the searches'
+%                          own evaluations, added to them.
 %     MaxStallGenerations  S, a whole number >= 1 (default 50), and
 %     FunctionTolerance    T, a number >= 0 (default 1e-6): the search
 %                          stops (EXITFLAG 1) at generation g >= S when the
@@ -135,7 +151,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %
 %   OUTPUT has the fields
 %     generations  generations made by the best search;
-%     funccount    calls of FUN, the check before the search included;
+%     funccount    calls of FUN, the check before the search and the
+%                  local finish included;
 %     message      the exit message;
 %     seed         the seed of the first search: give it back as Seed to
 %                  repeat the call;
@@ -145,6 +162,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     runs         one summary per search (x, fval, exitflag, message,
 %                  seed, funccount, generations, history, logDir);
 %     bestRun      index of the best search in runs;
+%     localFinish  funccount and improvement (how much it lowered FVAL)
+%                  of the local finish;
 %     logDir       the folder that keeps the logs, or '' without LogDir;
 %     options      the options in force, defaults filled in.
 %   POPULATION holds the final population of the best search, one design a
@@ -177,11 +196,11 @@ if nargin < 3
 end
 fun = check_objective(fun);
 [lb, ub] = check_bounds(lb, ub);
-opts = parse_options(varargin);
+[opts, given] = parse_options(varargin);
 problem = describe_problem(lb, ub, opts);
 problem.fun = fun;
 [problem.ndvals, problem.score_only, probe] = probe_objective(problem);
-opts = complete_options(opts, problem);
+opts = complete_options(opts, problem, given);
 if strcmp(opts.Display, 'diagnose')
   show_options(opts);
 end
@@ -251,6 +270,26 @@ if keep
   output.logDir = root;
 end
 output.options = opts;
+output.localFinish = struct('funccount', 0, 'improvement', 0);
+finish = finish_budget(opts, output.funccount);
+if finish > 0
+  [x, fval, used, answer] = local_finish(problem, run.x, run.fval, finish);
+  output.localFinish = struct('funccount', used, ...
+                              'improvement', result.fval - fval);
+  output.funccount = output.funccount + used;
+  result.x = reshape(x, problem.shape);
+  result.fval = fval;
+  % A row answer of the finish's design stands for the search's, with the
+  % final population's average kept in its 5th place.
+  if numel(answer) >= 5 && numel(output.sides) >= 5
+    answer(5) = output.sides(5);
+    output.sides = answer;
+  end
+  if any(strcmp(opts.Display, {'iter', 'diagnose'}))
+    fprintf('Local finish: best score %g -> %g in %d evaluations\n', ...
+            output.localFinish.improvement + fval, fval, used);
+  end
+end
 result.output = output;
 
 for k = 1:numel(runs)
@@ -414,6 +453,8 @@ end
 % is filled in once the problem is known.
 function defaults = option_defaults()
 defaults = struct('PopulationSize', 50, 'MaxGenerations', 100, ...
+                  'MaxFunctionEvaluations', Inf, 'LocalFinish', 'pattern', ...
+                  'LocalFinishShare', 0.1, ...
                   'MaxStallGenerations', 50, 'FunctionTolerance', 1e-6, ...
                   'MaxTime', Inf, 'FitnessLimit', -Inf, ...
                   'Display', 'final', 'OutputFcn', {{}}, ...
@@ -428,6 +469,7 @@ end
 % OPTIMSET's names for options of the same meaning.
 function name = optimset_name(name)
 aliases = {'MaxIter', 'MaxGenerations'; 'TolFun', 'FunctionTolerance'; ...
+           'MaxFunEvals', 'MaxFunctionEvaluations'; ...
            'PlotFcns', 'PlotFcn'; 'StallGenLimit', 'MaxStallGenerations'; ...
            'TimeLimit', 'MaxTime'; 'Generations', ''; 'Parallel', ''};
 match = strcmpi(name, aliases(:, 1));
@@ -436,7 +478,7 @@ if any(match) && ~isempty(aliases{match, 2})
 end
 end
 
-function opts = parse_options(args)
+function [opts, given] = parse_options(args)
 names = {};
 values = {};
 from_struct = false(1, 0);
@@ -457,6 +499,7 @@ from_struct = [from_struct, false(1, numel(args) / 2)];
 
 opts = option_defaults();
 known = fieldnames(opts);
+given = {};
 for k = 1:numel(names)
   name = optimset_name(names{k});
   match = strcmpi(name, known);
@@ -471,6 +514,7 @@ for k = 1:numel(names)
   end
   name = known{match};
   opts.(name) = check_option(name, values{k});
+  given{end+1} = name; %#ok<AGROW>
 end
 end
 
@@ -513,6 +557,16 @@ switch name
   case {'MaxGenerations', 'Restarts'}
     ok = is_whole(value) && value >= 1;
     what = 'a whole number of 1 or more';
+  case 'MaxFunctionEvaluations'
+    ok = (is_whole(value) && value >= 1) ...
+         || (isnumeric(value) && isscalar(value) && value == Inf);
+    what = 'a whole number of 1 or more, or Inf';
+  case 'LocalFinish'
+    [ok, value] = is_one_of(value, {'pattern', 'none'});
+    what = '''pattern'' or ''none''';
+  case 'LocalFinishShare'
+    ok = is_real_scalar(value) && value >= 0 && value < 1;
+    what = 'a number in [0, 1)';
   case 'MaxStallGenerations'
     ok = is_real_scalar(value) && value >= 1 && value == fix(value);
     ok = ok || (isnumeric(value) && isscalar(value) && value == Inf);
@@ -707,7 +761,7 @@ if ~(isnumeric(d) && isreal(d) && isrow(d) && ~isempty(d) ...
 end
 end
 
-function opts = complete_options(opts, problem)
+function opts = complete_options(opts, problem, given)
 searched_integer = problem.integer & ~problem.fixed;
 if isempty(opts.BlendCrossover)
   if any(searched_integer)
@@ -735,6 +789,53 @@ end
 opts.DesignWeights = double(opts.DesignWeights(:)');
 if isempty(opts.Seed)
   opts.Seed = randi(double(intmax('int32')));
+end
+opts.MaxGenerations = plan_budget(opts, given);
+end
+
+% The generation count under a budget, which covers the whole call: the
+% check before the search, every restart's initial population and
+% generations, and the local finish, which keeps LocalFinishShare of it.
+function generations = plan_budget(opts, given)
+share = finish_share(opts);
+per_generation = opts.Restarts * opts.PopulationSize;
+generations = opts.MaxGenerations;
+if ~isfinite(opts.MaxFunctionEvaluations)
+  return;
+end
+budget = opts.MaxFunctionEvaluations - 1;
+affordable = floor((budget - floor(share * budget)) / per_generation) - 1;
+if affordable < 1
+  error('zorvex_minimize:budgetTooSmall', ...
+        ['zorvex_minimize: MaxFunctionEvaluations = %d does not cover two ', ...
+         'generations of %d designs (%d restarts of PopulationSize %d); ', ...
+         'give more evaluations or a smaller PopulationSize'], ...
+        opts.MaxFunctionEvaluations, per_generation, opts.Restarts, ...
+        opts.PopulationSize);
+end
+if any(strcmp(given, 'MaxGenerations'))
+  generations = min(generations, affordable);
+else
+  generations = affordable;
+end
+end
+
+function share = finish_share(opts)
+share = opts.LocalFinishShare * ~strcmp(opts.LocalFinish, 'none');
+end
+
+% What the local finish may spend once the searches spent SPENT (the check
+% before them included): the rest of a budget, or its share of the
+% searches' own evaluations.
+function budget = finish_budget(opts, spent)
+budget = 0;
+if finish_share(opts) == 0
+  return;
+end
+if isfinite(opts.MaxFunctionEvaluations)
+  budget = opts.MaxFunctionEvaluations - spent;
+else
+  budget = floor(finish_share(opts) * (spent - 1));
 end
 end
 
@@ -815,6 +916,77 @@ run = struct('x', Genome.inXval(:)', 'fval', Result(4), ...
              'scores', scores);
 if job.keepLogs
   run.logDir = job.logDir;
+end
+end
+
+% A pattern search from the best design found: each searched variable in
+% turn moves up, then down, by its step, and the first move that improves
+% the score is kept; a round without improvement halves the real
+% variables' steps (integer variables keep whole steps of 1 or more). It
+% stays within the bounds, keeps integer variables whole, never returns a
+% worse design and spends at most BUDGET evaluations; it ends earlier once
+% every step is negligible and no move helps.
+function [x, fval, used, answer] = local_finish(problem, x, fval, budget)
+used = 0;
+answer = [];
+searched = find(~problem.fixed);
+if isempty(searched) || budget < 1
+  return;
+end
+span = problem.ub - problem.lb;
+step = 0.1 * span;
+integer = problem.integer;
+step(integer) = max(1, round(step(integer)));
+smallest = 1e-9 * max(span, 1);
+while used < budget
+  improved = false;
+  for i = searched
+    for direction = [1, -1]
+      y = x;
+      y(i) = min(max(x(i) + direction * step(i), problem.lb(i)), problem.ub(i));
+      if integer(i)
+        y(i) = round(y(i));
+      end
+      if y(i) == x(i)
+        continue;
+      end
+      if used >= budget
+        return;
+      end
+      [fy, row] = finish_score(problem, y);
+      used = used + 1;
+      if fy < fval
+        x = y;
+        fval = fy;
+        answer = row;
+        improved = true;
+        break;
+      end
+    end
+  end
+  if improved
+    continue;
+  end
+  real = ~integer & ~problem.fixed;
+  integer_steps = step(integer & ~problem.fixed);
+  if all(step(real) < smallest(real)) && all(integer_steps <= 1)
+    return;
+  end
+  step(real) = step(real) / 2;
+  step(integer) = max(1, floor(step(integer) / 2));
+end
+end
+
+function [f, row] = finish_score(problem, x)
+if problem.user_dvals
+  [row, ~] = problem.fun(reshape(x, problem.shape));
+else
+  row = problem.fun(reshape(x, problem.shape));
+end
+row = double(row);
+f = row(min(4, numel(row)));
+if ~isfinite(f)
+  f = Inf;
 end
 end
 

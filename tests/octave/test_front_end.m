@@ -27,7 +27,8 @@
 %!     zorvex_minimize (@bowl, lb, ub, "IntCon", [2 3],
 %!                      "PopulationSize", 20, "MaxGenerations", 40,
 %!                      "MaxStallGenerations", Inf, "Seed", 3,
-%!                      "Display", "off", "LogDir", dir);
+%!                      "LocalFinish", "none", "Display", "off",
+%!                      "LogDir", dir);
 %!   assert (size (x), [4 1]);
 %!   assert (x(2:3), [4; -2]);
 %!   assert (x(4), 0.5);
@@ -227,6 +228,7 @@
 %!                                         "PopulationSize", 10,
 %!                                         "MaxGenerations", 10, "Seed", 20,
 %!                                         "UseParallel", true,
+%!                                         "LocalFinish", "none",
 %!                                         "Display", "off", "LogDir", dir);
 %!   assert (numel (info.runs), 3);
 %!   assert ([info.runs.seed], [20 21 22]);
@@ -243,6 +245,7 @@
 %!                                         "IntCon", [2 3],
 %!                                         "PopulationSize", 10,
 %!                                         "MaxGenerations", 10, "Seed", 21,
+%!                                         "LocalFinish", "none",
 %!                                         "Display", "off", "LogDir", dir);
 %!   assert (single.history, info.runs(2).history);
 %!   assert (x2, info.runs(2).x);

@@ -14,6 +14,7 @@
 %!                                         [0 0], [3 3], "IntCon", 2,
 %!                                         "PopulationSize", 6,
 %!                                         "MaxGenerations", 3, "Seed", 4,
+%!                                         "LocalFinish", "none",
 %!                                         "Display", "off", "LogDir", logs);
 %! assert (size (x), [1 2]);
 %! assert (x(2), round (x(2)));
