@@ -57,6 +57,19 @@ public:
   mxArray *outputs[3] = {nullptr, nullptr, nullptr};
 };
 
+// One call of the objective ("ROFm" or ControlData's), between the trace
+// lines that frame it.
+void callObjective(int nlhs, int nrhs, CallArrays &call) {
+  if (MLIO::PrintTrace() > 1)
+    modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
+  if (objectiveCallback)
+    objectiveCallback->Call(nlhs, call.outputs, nrhs, call.inputs);
+  else
+    mexCallMATLAB(nlhs, call.outputs, nrhs, call.inputs, "ROFm");
+  if (MLIO::PrintTrace() > 1)
+    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+}
+
 // Whether a is a double array of one row; if so, data is its (real) values.
 bool isRowOfDoubles(const mxArray *a, const double *&data) {
   if (!a || !mxIsDouble(a) || mxIsSparse(a))
@@ -197,14 +210,7 @@ double scoreOnly_OF_(const double *x, int N, GAGenome &genome,
   call.inputs[0] = mxCreateDoubleMatrix(rows, columns, mxREAL);
   std::copy(x, x + N, mxGetPr(call.inputs[0]));
 
-  if (MLIO::PrintTrace() > 1)
-    modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
-  if (objectiveCallback)
-    objectiveCallback->Call(1, call.outputs, 1, call.inputs);
-  else
-    mexCallMATLAB(1, call.outputs, 1, call.inputs, "ROFm");
-  if (MLIO::PrintTrace() > 1)
-    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+  callObjective(1, 1, call);
 
   const mxArray *answer = call.outputs[0];
   if (!isRealNumericScalar(answer)) {
@@ -324,14 +330,7 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
   call.inputs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
   mxGetPr(call.inputs[2])[0] = static_cast<double>(N);
 
-  if (MLIO::PrintTrace() > 1)
-    modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n");
-  if (objectiveCallback)
-    objectiveCallback->Call(3, call.outputs, 3, call.inputs);
-  else
-    mexCallMATLAB(3, call.outputs, 3, call.inputs, "ROFm");
-  if (MLIO::PrintTrace() > 1)
-    modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, ROFm )\n\n");
+  callObjective(3, 3, call);
 
   const mxArray *sides = call.outputs[0];
   const mxArray *dvalues = call.outputs[1];
