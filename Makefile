@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 
 .PHONY: all deps configure build test test-sanitize test-memcheck demo benchmark \
-	benchmark-octave format package clean
+	benchmark-octave benchmark-quality format package clean
 
 all: build
 
@@ -57,6 +57,20 @@ benchmark-octave: build
 	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/benchmarks/octave'); bench_run"
+
+# Solution quality against NLopt's ESCH and ISRES and Octave's ga, where
+# their Debian packages are installed (octave-nlopt, octave-ga); installs
+# nothing. QUALITY_ARGS are bench_quality's arguments, e.g. "'quick'".
+QUALITY_ARGS ?=
+benchmark-quality:
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target zorvex_mex
+	mkdir -p $(BUILD)/bench-quality
+	cd $(BUILD)/bench-quality && octave-cli --no-gui --norc --no-history --quiet \
+	  --eval "warning('off', 'Octave:shadowed-function'); \
+	  addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
+	  addpath('$(CURDIR)/examples'); \
+	  addpath('$(CURDIR)/benchmarks/quality'); bench_quality($(QUALITY_ARGS))"
 
 # The Octave package $(BUILD)/zorvex-VERSION.tar.gz, for pkg install.
 package:
