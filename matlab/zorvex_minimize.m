@@ -39,8 +39,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   Options (names are not case sensitive; an unknown name is an error that
 %   suggests the nearest known one):
 %     PopulationSize       designs in the population, a whole number >= 2
-%                          (default 50). Each generation evaluates as many
-%                          new designs.
+%                          (default 30; see Defaults). Each generation
+%                          evaluates as many new designs.
 %     MaxGenerations       number of generations, a whole number >= 1
 %                          (default 100).
 %     MaxFunctionEvaluations  the most calls of FUN the whole call may make
@@ -106,7 +106,12 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     Fixed                indices of fixed variables; each needs LB(i) ==
 %                          UB(i), the value it keeps. Variables with equal
 %                          bounds are fixed whether listed or not.
-%     MutationRate         mutation probability in [0, 1] (default 0.1).
+%     MutationRate         mutation probability in [0, 1] (default 0.03;
+%                          see Defaults). Each mutation redraws a gene over
+%                          its whole range; once the number of searched
+%                          variables times the rate reaches 1, every child
+%                          gets that many redrawn genes, which late in a
+%                          search are almost never kept.
 %     CrossoverRate        in [0, 1] (default 0.9). The search crosses
 %                          every pair it mates whatever this rate; it is
 %                          only passed on to the module's parameter list.
@@ -139,6 +144,23 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          every restart is drawn.
 %     PlotTitle            the title of that plot (default 'zorvex
 %                          convergence').
+%
+%   Defaults. PopulationSize 30, MutationRate 0.03, BlendCrossover 'Int'
+%   for integer variables and the local finish with 10 % of the
+%   evaluations were chosen on the quality benchmark of the source tree
+%   (make benchmark-quality: eleven public problems, continuous, integer,
+%   mixed and constrained, at 12,500 and 50,000 evaluations). On its
+%   screening runs (three seeds, 12,500 evaluations) they gave the best or
+%   nearly the best median on every problem among the settings tried:
+%   populations 20 to 50, rates 0.01 to 0.1, 'Real' against 'Int', the
+%   finish's share 0 to 0.25 and four restarts splitting the budget. Smaller
+%   populations search a fixed budget better (each child replaces its
+%   nearest member, so about PopulationSize designs share the budget); the
+%   local finish took the smooth problems from errors of 1e-6 to 1e1 down
+%   to 1e-7 or less; four restarts were worse than one search except on
+%   Rosenbrock's function, so Restarts is left at 1 (with
+%   MaxFunctionEvaluations, Restarts splits the budget between the
+%   searches).
 %
 %   EXITFLAG
 %      1  the best score's average change over MaxStallGenerations
@@ -452,7 +474,7 @@ end
 % Every option in its documented spelling with its default; an empty default
 % is filled in once the problem is known.
 function defaults = option_defaults()
-defaults = struct('PopulationSize', 50, 'MaxGenerations', 100, ...
+defaults = struct('PopulationSize', 30, 'MaxGenerations', 100, ...
                   'MaxFunctionEvaluations', Inf, 'LocalFinish', 'pattern', ...
                   'LocalFinishShare', 0.1, ...
                   'MaxStallGenerations', 50, 'FunctionTolerance', 1e-6, ...
@@ -460,7 +482,7 @@ defaults = struct('PopulationSize', 50, 'MaxGenerations', 100, ...
                   'Display', 'final', 'OutputFcn', {{}}, ...
                   'PlotFcn', {{}}, 'UseParallel', false, 'Cluster', [], ...
                   'Restarts', 1, 'IntCon', [], 'Fixed', [], ...
-                  'MutationRate', 0.1, 'CrossoverRate', 0.9, ...
+                  'MutationRate', 0.03, 'CrossoverRate', 0.9, ...
                   'BlendCrossover', '', 'DesignValues', 'scaled', ...
                   'DesignWeights', [], 'Seed', [], 'LogDir', '', ...
                   'Plot', 'none', 'PlotTitle', 'zorvex convergence');

@@ -36,7 +36,7 @@
 ##                  MaxStallGenerations Inf (default {})
 ##   ZorvexBudget   how the budget limits zorvex_minimize: "auto" (default),
 ##                  "generations" or "evaluations" (see quality_run_zorvex)
-##   GaPopulation   population size of ga (default 50, zorvex_minimize's
+##   GaPopulation   population size of ga (default 50, zorvex_minimize's former
 ##                  default; ga's own is 20, slower per evaluation here)
 ##   Output         base name of the files written (default
 ##                  "benchmark-quality")

@@ -57,7 +57,7 @@ function [accepts, population] = front_end_facts ()
   if (isempty (facts))
     f = @(x) x ^ 2;
     try
-      zorvex_minimize (f, 0, 1, "MaxFunctionEvaluations", 10, ...
+      zorvex_minimize (f, 0, 1, "MaxFunctionEvaluations", 1000, "PopulationSize", 4, ...
                        "MaxGenerations", 1, "Display", "off", "Seed", 1);
       facts.accepts = true;
     catch err
