@@ -200,10 +200,12 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %         [2 10 2], 'IntCon', 2, 'Seed', 7, 'MaxGenerations', 20, ...
 %         'PopulationSize', 20, 'Display', 'iter');
 %   prints a table that begins
-%                                  Best            Mean       Stall
-%     Generation   Func-count      f(x)            f(x)   Generations
-%              0           21      2.xxxxx         xx.xxx           0
-%   then x is close to [0.5 3 2] and output.history.best(end) equals fval.
+%                                   Best            Mean         Stall
+%     Generation   Func-count           f(x)            f(x)   Generations
+%              0           20        3.02057         17.0639             0
+%              1           40        3.02057         15.6776             1
+%   then the local finish's line and the exit message; x is close to
+%   [0.5 3 2] and fval to 2, at most output.history.best(end).
 %
 %   See also zorvex, ga, optimset.
 
