@@ -108,7 +108,7 @@ if (! isfolder (logs))
 endif
 
 callback_baseline (2, zeros (1, n_var), f);
-zorvex_minimize (f, lb, ub, "PopulationSize", 4, "Generations", 1, ...
+zorvex_minimize (f, lb, ub, "PopulationSize", 4, "MaxGenerations", 1, ...
                  "Display", "off", "Seed", 1, "LogDir", logs);
 
 printf ("\nscore-only objective f = @(x) sum (x .^ 2), %d variables (medians of %d)\n",
@@ -129,9 +129,14 @@ for setting = [50 250; 200 60]'
     evalc ("[g, r, fo] = zorvex (U6, P6, C6);");
     t_module(k) = toc ();
     tic ();
-    [~, ~, info] = zorvex_minimize (f, lb, ub, "PopulationSize", n_pop, ...
-                                    "Generations", n_gen, "Display", "off", ...
-                                    "Seed", k, "LogDir", logs);
+    ## The same evaluations as the module's run: no local finish and no
+    ## stop before the last generation.
+    [~, ~, ~, info] = zorvex_minimize (f, lb, ub, "PopulationSize", n_pop, ...
+                                       "MaxGenerations", n_gen, ...
+                                       "MaxStallGenerations", Inf, ...
+                                       "LocalFinish", "none", ...
+                                       "Display", "off", "Seed", k, ...
+                                       "LogDir", logs);
     t_front(k) = toc ();
   endfor
   printf ("\npopulation %d x %d generations: %d evaluations\n", n_pop, n_gen,
@@ -145,7 +150,7 @@ for setting = [50 250; 200 60]'
           median (t_front), median (t_front ./ t_floor),
           sprintf ("%.2f ", t_front ./ t_floor));
   printf ("      %.2f us an evaluation through the front end (%d counted)\n",
-          1e6 * median (t_front) / calls, info.funcCount);
+          1e6 * median (t_front) / calls, info.funccount);
 endfor
 
 ## One call of a handle from a MEX file against one from an .oct file.
