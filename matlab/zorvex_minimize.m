@@ -1109,7 +1109,8 @@ user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
 r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
            'best', zeros(capacity, 1), 'average', zeros(capacity, 1), ...
            'opts', opts, 'table', table, 'live', live, 'exitflag', 0, ...
-           'improved', 0, 'user', user);
+           'improved', 0, 'user', user, ...
+           'has_user_functions', ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn));
 end
 
 function [state, code] = record_generation(state, best, average, generation)
@@ -1140,9 +1141,15 @@ end
 if generation >= state.opts.MaxGenerations
   return;
 end
-state.user = user_state(state, stall);
-[state.user, stopped_by_user] = call_user_functions(state.opts, state.user, ...
-                                                    init_or_iter(k));
+% The state that output and plot functions see is built only for them: this
+% runs at every generation.
+stopped_by_user = false;
+if state.has_user_functions
+  state.user = user_state(state, stall);
+  [state.user, stopped_by_user] = call_user_functions(state.opts, ...
+                                                      state.user, ...
+                                                      init_or_iter(k));
+end
 exitflag = stop_rule(state, stopped_by_user);
 if exitflag ~= 0
   state.exitflag = exitflag;
@@ -1183,7 +1190,7 @@ elseif k > opts.MaxStallGenerations ...
           / opts.MaxStallGenerations ...
           <= opts.FunctionTolerance * max(1, abs(best))
   exitflag = 1;
-elseif toc(state.user.StartTime) > opts.MaxTime
+elseif isfinite(opts.MaxTime) && toc(state.user.StartTime) > opts.MaxTime
   exitflag = -5;
 end
 end
