@@ -48,13 +48,6 @@ bool isTextRow(const mxArray *value) {
          mxGetM(value) == 1 && mxGetN(value) > 0;
 }
 
-std::string textOf(const mxArray *value) {
-  char *chars = mxArrayToString(value);
-  const std::string text = chars ? chars : "";
-  mxFree(chars);
-  return text;
-}
-
 std::string folderOf(const mxArray *value) {
   if (!value)
     return std::string();

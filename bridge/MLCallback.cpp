@@ -1,6 +1,7 @@
 #include "MLCallback.h"
 
 #include "ModuleError.h"
+#include "MxValue.h"
 
 namespace {
 
@@ -13,15 +14,6 @@ bool isCallable(const mxArray *value) {
   // By class ID: Octave's mxIsClass keeps a copy of the class name that it
   // may never free.
   return mxGetClassID(value) == mxFUNCTION_CLASS || isFunctionName(value);
-}
-
-std::string textOf(const mxArray *text) {
-  char *chars = mxArrayToString(text);
-  if (!chars)
-    return std::string();
-  std::string result(chars);
-  mxFree(chars);
-  return result;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ModulePrint.h"
 
 #include "ModuleError.h"
+#include "MxValue.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,10 +37,7 @@ std::string textField(const mxArray *structure, const char *name) {
   const mxArray *value = mxGetField(structure, 0, name);
   if (!value || !mxIsChar(value))
     return std::string();
-  char *chars = mxArrayToString(value);
-  std::string text = chars ? chars : "";
-  mxFree(chars);
-  return text;
+  return textOf(value);
 }
 
 } // namespace

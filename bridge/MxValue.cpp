@@ -64,6 +64,15 @@ bool isRealNumericScalar(const mxArray *value) {
          !mxIsSparse(value) && mxGetNumberOfElements(value) == 1;
 }
 
+std::string textOf(const mxArray *text) {
+  char *chars = mxArrayToString(text);
+  if (!chars)
+    return std::string();
+  std::string result(chars);
+  mxFree(chars);
+  return result;
+}
+
 std::string describeValue(const mxArray *value) {
   if (!value)
     return "nothing";

@@ -10,6 +10,9 @@
 // One real, non-sparse number of any numeric class.
 bool isRealNumericScalar(const mxArray *value);
 
+// A text array's characters as a string ("" when it has none).
+std::string textOf(const mxArray *text);
+
 // How an error message shows a value it refuses: "a 1x2 double", "a 1x1
 // complex double", "a 1x3 char", "nothing". Asks the class by its ID, which
 // costs Octave no copy of the class name.
