@@ -12,6 +12,7 @@
 // counts the objective call's own work around the host call, which the
 // Octave figure counts against the module too.
 #include "CalcDistance.h"
+#include "CalcDistanceBatch.h"
 #include "CalcObjective.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
@@ -20,6 +21,7 @@
 #include "MixedGenome.h"
 #include "algorithm/StruggleHGA.h"
 #include "core/GARandom.h"
+#include "population/DistanceScaling.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,7 +162,7 @@ public:
 // Logs go to a scratch folder, the trace is off as in a production run, and
 // the chatter of initialisation is kept off the benchmark's output.
 void runSteps(benchmark::State &state, MixedGenome &prototype,
-              bool throughHost = false) {
+              bool throughHost = false, bool batched = false) {
   const auto dir = std::filesystem::temp_directory_path() / "zorvex-bench";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
@@ -168,6 +170,9 @@ void runSteps(benchmark::State &state, MixedGenome &prototype,
 
   StruggleHGA ga(prototype);
   ga.populationSize(static_cast<int>(n));
+  if (batched)
+    static_cast<DistanceScaling &>(ga.population().scaling())
+        .batch(std::make_unique<CalcDistanceBatch>());
   ga.minimize();
   randomReset();
   std::ostringstream quiet;
@@ -224,14 +229,27 @@ void BM_StruggleStepEngine(benchmark::State &state) {
 }
 BENCHMARK(BM_StruggleStepEngine)->Arg(50)->Arg(200)->Arg(800);
 
+// The module's own set-up: distances in batches.
 void BM_StruggleStepHost(benchmark::State &state) {
   MLIO::PrintTrace(0);
   Host host;
   MixedGenome prototype(realSets(), intSets(), CalcObjective, &host.reader);
   prototype.evalData(MLEvalData());
   prototype.comparator(CalcDistance);
-  runSteps(state, prototype, true);
+  runSteps(state, prototype, true, true);
 }
 BENCHMARK(BM_StruggleStepHost)->Arg(50)->Arg(200)->Arg(800);
+
+// The same with every distance measured by its own CalcDistance call
+// (ControlData.BatchDistances false).
+void BM_StruggleStepHostPairwise(benchmark::State &state) {
+  MLIO::PrintTrace(0);
+  Host host;
+  MixedGenome prototype(realSets(), intSets(), CalcObjective, &host.reader);
+  prototype.evalData(MLEvalData());
+  prototype.comparator(CalcDistance);
+  runSteps(state, prototype, true, false);
+}
+BENCHMARK(BM_StruggleStepHostPairwise)->Arg(50)->Arg(200)->Arg(800);
 
 } // namespace

@@ -26,9 +26,9 @@ std::uint32_t seedOf(const mxArray *value) {
   return static_cast<std::uint32_t>(seed);
 }
 
-bool switchOf(const mxArray *value, const char *field) {
+bool switchOf(const mxArray *value, const char *field, bool absent = false) {
   if (!value)
-    return false;
+    return absent;
   const bool logical = mxIsLogical(value) && !mxIsSparse(value) &&
                        mxGetNumberOfElements(value) == 1;
   if (logical || isRealNumericScalar(value)) {
@@ -91,5 +91,7 @@ ControlOptions ControlOptions::Read(const MLInterface &controlData) {
       fileNameOf(controlData.FindField("FinalPopulation"), "FinalPopulation");
   options.traceFile =
       fileNameOf(controlData.FindField("TraceFile"), "TraceFile");
+  options.batchDistances =
+      switchOf(controlData.FindField("BatchDistances"), "BatchDistances", true);
   return options;
 }

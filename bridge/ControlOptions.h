@@ -28,6 +28,10 @@ struct ControlOptions {
   // module prints (see ModulePrint.h); checked here, used from the start of
   // the call.
   std::string traceFile;
+  // BatchDistances: false measures every distance one pair at a time, as
+  // the trace levels above 0 always do; the results are the same either
+  // way, only slower without the batch. True when absent.
+  bool batchDistances = true;
 
   static ControlOptions Read(const MLInterface &controlData);
 };

@@ -19,18 +19,7 @@ namespace {
 
 int Iloop = 0;
 
-constexpr float kFarApart = std::numeric_limits<float>::max();
-
-// What the distance takes from UserData.
-struct DistanceFields {
-  double size = 0.0;
-  const double *weights = nullptr;
-  int weightCount = 0;
-  // The number of values compared: every index below inDsize, none when
-  // inDsize is not above 0 (or not a number); past any vector's length
-  // when inDsize is beyond the int range.
-  long long wanted = 0;
-};
+constexpr float kFarApart = kDistanceFarApart;
 
 // Kept only when the reads printed nothing: the struggle GA asks for a
 // distance per member and per child, so below trace level 3 (where every read
@@ -197,3 +186,11 @@ float CalcDistance(const GAGenome &a, const GAGenome &b) {
 }
 
 int CalcDistanceIloop() { return Iloop; }
+
+const DistanceFields *quietDistanceFields(const MLInterface *reader) {
+  if (!reader || MLIO::PrintTrace() > 0)
+    return nullptr;
+  return remembered.find(*reader);
+}
+
+void countDistances(int n) { Iloop += n; }

@@ -21,7 +21,25 @@ MLEvalData::MLEvalData(const MLEvalData &other) : GAEvalData(other) {
   copy(other);
 }
 
-MLEvalData::~MLEvalData() { m_NbEval = IncrNbEval(-1); }
+MLEvalData::~MLEvalData() {
+  changed();
+  m_NbEval = IncrNbEval(-1);
+}
+
+void MLEvalData::watch(Watcher *watcher, int slot) const {
+  if (watcher_ && (watcher_ != watcher || slot_ != slot))
+    watcher_->valuesChanged(slot_);
+  watcher_ = watcher;
+  slot_ = slot;
+}
+
+void MLEvalData::changed() {
+  if (!watcher_)
+    return;
+  Watcher *watcher = watcher_;
+  watcher_ = nullptr;
+  watcher->valuesChanged(slot_);
+}
 
 GAEvalData *MLEvalData::clone() const { return new MLEvalData(*this); }
 
@@ -29,6 +47,7 @@ void MLEvalData::copy(const GAEvalData &other) {
   const auto *data = dynamic_cast<const MLEvalData *>(&other);
   if (!data || data == this)
     return;
+  changed();
   values_ = data->values_;
 }
 
@@ -41,6 +60,7 @@ double MLEvalData::GetGenomeValue(int index) const {
 void MLEvalData::SetGenomeValue(int index, double value) {
   if (index < 0)
     throw NegativeGenomeIndex(index);
+  changed();
   const auto slot = static_cast<std::size_t>(index);
   if (slot >= values_.size())
     values_.resize(slot + 1, 0.0);
@@ -48,6 +68,7 @@ void MLEvalData::SetGenomeValue(int index, double value) {
 }
 
 void MLEvalData::SetGenomeValues(int n, const double *source) {
+  changed();
   if (n <= 0 || !source) {
     values_.clear();
     return;

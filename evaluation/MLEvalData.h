@@ -23,6 +23,18 @@ private:
 
 class MLEvalData : public GAEvalData {
 public:
+  // Keeps a copy of the values elsewhere (the side-by-side values of a
+  // population's members) and must hear when it goes stale.
+  class Watcher {
+  public:
+    // The values watched under slot changed or their object is going away.
+    // The watch ends with the call: the watcher looks again when it needs to.
+    virtual void valuesChanged(int slot) = 0;
+
+  protected:
+    ~Watcher() = default;
+  };
+
   MLEvalData();
   MLEvalData(const MLEvalData &other);
   MLEvalData &operator=(const MLEvalData &) = delete;
@@ -49,6 +61,11 @@ public:
   const double *values() const { return values_.data(); }
   int size() const { return static_cast<int>(values_.size()); }
 
+  // One watcher at a time: a new one takes the place of the last, which
+  // hears of it as of a change. A copy of the object is not watched.
+  void watch(Watcher *watcher, int slot) const;
+  void unwatch() const { watcher_ = nullptr; }
+
   // The number of MLEvalData objects alive.
   static int GetNbClone();
   // The count plus increment for -1, 0 or +1 (callers store it as the new
@@ -56,7 +73,12 @@ public:
   static int IncrNbEval(int increment);
 
 private:
+  void changed();
+
   std::vector<double> values_;
+  // Told of changes; const objects may be watched too.
+  mutable Watcher *watcher_ = nullptr;
+  mutable int slot_ = 0;
   static int m_NbEval;
 };
 

@@ -1,6 +1,7 @@
 #include "MLGAMain.h"
 
 #include "CalcDistance.h"
+#include "CalcDistanceBatch.h"
 #include "CalcObjective.h"
 #include "ControlOptions.h"
 #include "DesignValues.h"
@@ -20,6 +21,7 @@
 #include "core/GAStatistics.h"
 #include "genome/GAAlleleSetArray.h"
 #include "genome/GAAlleleSetCore.h"
+#include "population/DistanceScaling.h"
 
 #include <climits>
 #include <cmath>
@@ -42,6 +44,13 @@ const char kWrongXopt[] = "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
 const char kRAveError[] = " ERROR in callto MATLAB RAve.m ! Check ! ";
 
 bool traceAbove(int level) { return MLIO::PrintTrace() > level; }
+
+// The struggle measures every child against every member: its scaling
+// takes the distances in batches wherever they give CalcDistance's numbers.
+void installDistanceBatch(GAPopulation &pop) {
+  if (auto *scheme = dynamic_cast<DistanceScaling *>(&pop.scaling()))
+    scheme->batch(std::make_unique<CalcDistanceBatch>());
+}
 
 // A double field of UserData as a flat list.
 struct Vector {
@@ -607,6 +616,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   auto hga = std::make_unique<StruggleHGA>(*mg);
   // popinit.dat shows the designs that the initial evaluation scores.
   hga->initialPopulationWriter(MixedGenome::evaluatedText);
+  if (options.batchDistances)
+    installDistanceBatch(hga->population());
   if (traceAbove(1)) {
     modulePrintf(" After  Struggle definition\n");
     modulePrintf("Nb of clones left (Expected 2 ?) = %i\n",

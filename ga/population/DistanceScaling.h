@@ -5,7 +5,11 @@
 #ifndef ZORVEX_GA_DISTANCESCALING_H
 #define ZORVEX_GA_DISTANCESCALING_H
 
+#include "population/GADistanceBatch.h"
 #include "population/GAScaling.h"
+
+#include <memory>
+#include <vector>
 
 class DistanceScaling : public GAScalingScheme {
 public:
@@ -13,12 +17,14 @@ public:
 
   const char *className() const override { return "DistanceScaling"; }
   int classID() const override { return 252; }
-  // A new scheme without a reference: its owner sets one.
-  GAScalingScheme *clone() const override { return new DistanceScaling; }
+  // A new scheme without a reference (its owner sets one), with a fresh
+  // batch of the same kind as this one's.
+  GAScalingScheme *clone() const override;
   // Takes nothing over, the reference least of all: each scheme measures to
   // the genome its own owner gives it.
   void copy(const GAScalingScheme &) override {}
-  // fitness = member.compare(reference) for every member, in raw order.
+  // fitness = member.compare(reference) for every member, in raw order,
+  // through the batch where it answers for the comparator.
   // Without a reference the fitness values stay as they are.
   void evaluate(GAPopulation &p) override;
 
@@ -26,8 +32,15 @@ public:
   const GAGenome *reference() const { return reference_; }
   const GAGenome *reference(const GAGenome *g) { return reference_ = g; }
 
+  // Null measures member by member.
+  const GADistanceBatch *batch() const { return batch_.get(); }
+  void batch(std::unique_ptr<GADistanceBatch> b) { batch_ = std::move(b); }
+
 private:
   const GAGenome *reference_ = nullptr;
+  std::unique_ptr<GADistanceBatch> batch_;
+  // The batch's answers, kept from call to call and only grown.
+  std::vector<float> distances_;
 };
 
 #endif

@@ -83,6 +83,11 @@ function varargout = zorvex(varargin)
 %               first: every design value as the objective received it,
 %               then the score, all at full precision (readable with
 %               load -ascii).
+%     BatchDistances (optional) false to measure every genome distance
+%               one pair at a time, as trace levels above 0 always do. The
+%               results are the same either way; true, or no field, lets
+%               the search measure a new design against the whole
+%               population in one pass, which is faster.
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)

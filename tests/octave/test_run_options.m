@@ -50,6 +50,17 @@
 %!                      '(MixedGenome::write\(ostream & os\) = )[^\n]*', '$1<stream>');
 %!endfunction
 
+%!## Three design-dependent values, the last one NaN for some designs (a
+%!## member that is far from every other).
+%!function [sides, dvals, dsize] = bowl_three (label, x, n)
+%!  sides = [0 0 0 bowl(x) 0 0];
+%!  dvals = [x(2), x(3) ^ 2, x(2) * x(3)];
+%!  if (x(3) > 3)
+%!    dvals(3) = NaN;
+%!  endif
+%!  dsize = 3;
+%!endfunction
+
 %!function check_next_call_works ()
 %!  [u, p, c] = inputs ();
 %!  c.Objective = @bowl;
@@ -222,6 +233,7 @@
 %!     'ScoreOnly 2', 'ScoreOnly', 2, 'zorvex:badControlData', 'ControlData.ScoreOnly must be true or false (read a 1x1 double)'
 %!     'ScoreOnly vector', 'ScoreOnly', [1 1], 'zorvex:badControlData', '(read a 1x2 double)'
 %!     'ScoreOnly NaN', 'ScoreOnly', NaN, 'zorvex:badControlData', 'ScoreOnly'
+%!     'BatchDistances text', 'BatchDistances', 'no', 'zorvex:badControlData', 'ControlData.BatchDistances must be true or false (read a 1x2 char)'
 %!     'LogDir a number', 'LogDir', 5, 'zorvex:badLogDir', 'ControlData.LogDir must be the name of a folder (read a 1x1 double)'
 %!     'LogDir empty', 'LogDir', '', 'zorvex:badLogDir', 'ControlData.LogDir must be the name of a folder (read a 0x0 char)'
 %!     'LogDir missing', 'LogDir', fullfile(dir, 'nowhere'), 'zorvex:badLogDir', ['there is no folder ''' fullfile(dir, 'nowhere') '''']
@@ -397,3 +409,32 @@
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
+
+%!test
+%! ## The distances of the struggle in batches (the default) or one pair at
+%! ## a time: the same run, draw for draw, in both forms of the objective.
+%! here = pwd ();
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   cd (dir);
+%!   [u, p, c] = inputs ();
+%!   p.inN_POP = 23;
+%!   p.inN_GEN = 12;
+%!   c.FinalPopulation = 'final.txt';
+%!   forms = {@bowl_three, false, 3, [1 0.5]; @bowl, true, 2, [2 1]};
+%!   for k = 1:rows (forms)
+%!     [c.Objective, c.ScoreOnly, u.inDsize, u.inDwei] = forms{k, :};
+%!     c = rmfield (c, intersect (fieldnames (c), {'BatchDistances'}));
+%!     batched = run_record (u, p, c, dir);
+%!     batched.final = fileread ('final.txt');
+%!     c.BatchDistances = false;
+%!     pairwise = run_record (u, p, c, dir);
+%!     pairwise.final = fileread ('final.txt');
+%!     assert (pairwise, batched);
+%!     c.BatchDistances = true;
+%!     assert (run_record (u, p, c, dir).best, batched.best);
+%!   endfor
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
