@@ -55,14 +55,19 @@ bool CalcDistanceBatch::measure(const GAPopulation &pop,
   if (n != owners_.size())
     resize(n);
   // A member that could not be measured the quiet way last time, and one
-  // that moved or was put in from outside, are looked at again.
+  // that moved or was put in from outside (the raw view changed since the
+  // last pass), are looked at again.
   if (foreignCount_ > 0)
     for (std::size_t i = 0; i < n; ++i)
       if (states_[i] == Column::foreign)
         markStale(i);
-  for (std::size_t i = 0; i < n; ++i)
-    if (&pop.individual(static_cast<unsigned>(i)) != owners_[i])
-      markStale(i);
+  if (&pop != population_ || pop.rawRevision() != rawRevision_) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (&pop.individual(static_cast<unsigned>(i)) != owners_[i])
+        markStale(i);
+    population_ = &pop;
+    rawRevision_ = pop.rawRevision();
+  }
   // By index: a refresh may list another slot (never past the reserve).
   for (std::size_t k = 0; k < staleSlots_.size(); ++k) {
     const std::size_t slot = staleSlots_[k];

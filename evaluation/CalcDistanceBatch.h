@@ -19,6 +19,7 @@
 #include "population/GADistanceBatch.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
   // The weights of the rows, 1 past the last weight given.
   std::vector<double> weights_;
 
+  // The raw view as last seen.
+  const GAPopulation *population_ = nullptr;
+  std::uint64_t rawRevision_ = 0;
   // Per member, by raw position.
   std::vector<const GAGenome *> owners_;
   std::vector<const MLEvalData *> watched_;

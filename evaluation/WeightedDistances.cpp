@@ -1,75 +1,29 @@
 #include "WeightedDistances.h"
 
 #include <cmath>
-#include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZORVEX_X86_KERNELS 1
 #include <immintrin.h>
 #endif
 
-// Every lane performs the same IEEE operations as the scalar loop, in the
-// same order: a subtraction, two multiplications and an addition in double,
-// then the rounding to float, and a correctly rounded square root. No fused
-// multiply-add may stand in for a multiplication and an addition (it rounds
-// once instead of twice), so the wider instruction set chosen at run time
-// is AVX alone, without FMA.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
-#define ZORVEX_SUMS_CLONES __attribute__((target_clones("avx", "default")))
-#else
-#define ZORVEX_SUMS_CLONES
-#endif
-
-#if defined(__GNUC__)
+// Every lane performs the same IEEE operations as CalcDistance's loop, in
+// the same order: a subtraction, two multiplications and an addition in
+// double, the rounding to float, and a correctly rounded square root. No
+// fused multiply-add may stand in for a multiplication and an addition (it
+// rounds once instead of twice): the wider kernel asks for AVX alone.
 
 namespace {
 
-using DoubleLanes = double __attribute__((vector_size(kSumLanes * 8)));
-using FloatLanes = float __attribute__((vector_size(kSumLanes * 4)));
+using Kernel = void (*)(const double *, int, std::size_t, const double *,
+                        const double *, float, float *);
 
-inline void storeDistances(FloatLanes sum, float farApart, float *out) {
-#if defined(__SSE2__)
-  __m128 s;
-  std::memcpy(&s, &sum, sizeof s);
-  const __m128 isNaN = _mm_cmpunord_ps(s, s);
-  const __m128 result = _mm_or_ps(_mm_and_ps(isNaN, _mm_set1_ps(farApart)),
-                                  _mm_andnot_ps(isNaN, _mm_sqrt_ps(s)));
-  _mm_storeu_ps(out, result);
-#else
-  for (std::size_t k = 0; k < kSumLanes; ++k)
-    out[k] = std::isnan(sum[k]) ? farApart : std::sqrt(sum[k]);
-#endif
-}
-
-} // namespace
-
-ZORVEX_SUMS_CLONES
-void weightedDistances(const double *values, int rows, std::size_t blocks,
+void portableDistances(const double *values, int rows, std::size_t blocks,
                        const double *reference, const double *weights,
                        float farApart, float *distances) {
+  const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
   for (std::size_t b = 0; b < blocks; ++b) {
-    const double *block =
-        values + b * static_cast<std::size_t>(rows) * kSumLanes;
-    FloatLanes sum = {};
-    for (int r = 0; r < rows; ++r) {
-      DoubleLanes x;
-      std::memcpy(&x, block + static_cast<std::size_t>(r) * kSumLanes,
-                  sizeof x);
-      const DoubleLanes d = (x - reference[r]) * weights[r];
-      sum = __builtin_convertvector(
-          __builtin_convertvector(sum, DoubleLanes) + d * d, FloatLanes);
-    }
-    storeDistances(sum, farApart, distances + b * kSumLanes);
-  }
-}
-
-#else
-
-void weightedDistances(const double *values, int rows, std::size_t blocks,
-                       const double *reference, const double *weights,
-                       float farApart, float *distances) {
-  for (std::size_t b = 0; b < blocks; ++b) {
-    const double *block =
-        values + b * static_cast<std::size_t>(rows) * kSumLanes;
+    const double *block = values + b * stride;
     for (std::size_t k = 0; k < kSumLanes; ++k) {
       float sum = 0.0f;
       for (int r = 0; r < rows; ++r) {
@@ -84,4 +38,102 @@ void weightedDistances(const double *values, int rows, std::size_t blocks,
   }
 }
 
+#if ZORVEX_X86_KERNELS
+
+// NaN lanes become farApart, the others their square root.
+inline __m128 rootsOrFar(__m128 sum, __m128 far) {
+  const __m128 isNaN = _mm_cmpunord_ps(sum, sum);
+  return _mm_or_ps(_mm_and_ps(isNaN, far),
+                   _mm_andnot_ps(isNaN, _mm_sqrt_ps(sum)));
+}
+
+void sse2Distances(const double *values, int rows, std::size_t blocks,
+                   const double *reference, const double *weights,
+                   float farApart, float *distances) {
+  const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
+  const __m128 far = _mm_set1_ps(farApart);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const double *block = values + b * stride;
+    // Lanes 0-1 and 2-3, each sum held as two floats.
+    __m128 low = _mm_setzero_ps();
+    __m128 high = _mm_setzero_ps();
+    for (int r = 0; r < rows; ++r) {
+      const double *x = block + static_cast<std::size_t>(r) * kSumLanes;
+      const __m128d y = _mm_set1_pd(reference[r]);
+      const __m128d w = _mm_set1_pd(weights[r]);
+      const __m128d d0 = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(x), y), w);
+      const __m128d d1 = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(x + 2), y), w);
+      low = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(low), _mm_mul_pd(d0, d0)));
+      high = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(high), _mm_mul_pd(d1, d1)));
+    }
+    _mm_storeu_ps(distances + b * kSumLanes,
+                  rootsOrFar(_mm_movelh_ps(low, high), far));
+  }
+}
+
+__attribute__((target("avx"))) void
+avxDistances(const double *values, int rows, std::size_t blocks,
+             const double *reference, const double *weights, float farApart,
+             float *distances) {
+  const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
+  const __m128 far = _mm_set1_ps(farApart);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const double *block = values + b * stride;
+    __m128 sum = _mm_setzero_ps();
+    for (int r = 0; r < rows; ++r) {
+      const __m256d x =
+          _mm256_loadu_pd(block + static_cast<std::size_t>(r) * kSumLanes);
+      const __m256d d =
+          _mm256_mul_pd(_mm256_sub_pd(x, _mm256_broadcast_sd(reference + r)),
+                        _mm256_broadcast_sd(weights + r));
+      sum = _mm256_cvtpd_ps(
+          _mm256_add_pd(_mm256_cvtps_pd(sum), _mm256_mul_pd(d, d)));
+    }
+    _mm_storeu_ps(distances + b * kSumLanes, rootsOrFar(sum, far));
+  }
+}
+
 #endif
+
+Kernel kernelOf(DistanceKernel kernel) {
+#if ZORVEX_X86_KERNELS
+  if (kernel == DistanceKernel::avx)
+    return avxDistances;
+  if (kernel == DistanceKernel::sse2)
+    return sse2Distances;
+#endif
+  (void)kernel;
+  return portableDistances;
+}
+
+std::vector<DistanceKernel> findKernels() {
+  std::vector<DistanceKernel> kernels{DistanceKernel::portable};
+#if ZORVEX_X86_KERNELS
+  kernels.push_back(DistanceKernel::sse2);
+  if (__builtin_cpu_supports("avx"))
+    kernels.push_back(DistanceKernel::avx);
+#endif
+  return kernels;
+}
+
+} // namespace
+
+const std::vector<DistanceKernel> &availableDistanceKernels() {
+  static const std::vector<DistanceKernel> kernels = findKernels();
+  return kernels;
+}
+
+void weightedDistances(const double *values, int rows, std::size_t blocks,
+                       const double *reference, const double *weights,
+                       float farApart, float *distances) {
+  static const Kernel best = kernelOf(availableDistanceKernels().back());
+  best(values, rows, blocks, reference, weights, farApart, distances);
+}
+
+void weightedDistances(DistanceKernel kernel, const double *values, int rows,
+                       std::size_t blocks, const double *reference,
+                       const double *weights, float farApart,
+                       float *distances) {
+  kernelOf(kernel)(values, rows, blocks, reference, weights, farApart,
+                   distances);
+}

@@ -6,8 +6,17 @@
 #define ZORVEX_EVALUATION_WEIGHTEDDISTANCES_H
 
 #include <cstddef>
+#include <vector>
 
 constexpr std::size_t kSumLanes = 4;
+
+// The ways of computing them: plain C++ anywhere, and on x86-64 with SSE2
+// (every such processor) or AVX (chosen at run time where the processor
+// has it). All give the same bits.
+enum class DistanceKernel { portable, sse2, avx };
+
+// The kernels this processor runs, the one weightedDistances uses last.
+const std::vector<DistanceKernel> &availableDistanceKernels();
 
 // For each block b < blocks and lane k < kSumLanes, with
 // x(r) = values[(b * rows + r) * kSumLanes + k]:
@@ -17,5 +26,10 @@ constexpr std::size_t kSumLanes = 4;
 void weightedDistances(const double *values, int rows, std::size_t blocks,
                        const double *reference, const double *weights,
                        float farApart, float *distances);
+
+// The same with a given kernel, which must be available.
+void weightedDistances(DistanceKernel kernel, const double *values, int rows,
+                       std::size_t blocks, const double *reference,
+                       const double *weights, float farApart, float *distances);
 
 #endif

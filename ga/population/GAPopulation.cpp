@@ -7,6 +7,7 @@
 #include "population/GASelector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -458,7 +459,14 @@ std::size_t GAPopulation::RawIndex::slotOf(const GAGenome *g) const {
   return first;
 }
 
+void GAPopulation::RawIndex::renew() {
+  // One sequence for every population, so that two never share a number.
+  static std::atomic<std::uint64_t> last{0};
+  revision_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void GAPopulation::RawIndex::set(const GAGenome *g, unsigned pos) {
+  renew();
   const std::size_t slot = slotOf(g);
   if (holds(slot, g)) {
     entries_[slot].second = pos;
@@ -469,6 +477,7 @@ void GAPopulation::RawIndex::set(const GAGenome *g, unsigned pos) {
 }
 
 void GAPopulation::RawIndex::erase(const GAGenome *g) {
+  renew();
   const std::size_t slot = slotOf(g);
   if (holds(slot, g))
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slot));

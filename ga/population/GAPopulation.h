@@ -12,6 +12,7 @@
 #include "population/GAScoreRanking.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <utility>
@@ -113,6 +114,10 @@ public:
   }
   // Position of g in the raw view, or -1 when g is not an individual here.
   int rawPosition(const GAGenome *g) const;
+  // Changes whenever an individual enters, leaves or moves in the raw view,
+  // to a number no population has had before: whoever keeps something per
+  // raw position can tell by it that nothing moved.
+  std::uint64_t rawRevision() const { return rawIndex_.revision(); }
   // Requires at least one individual.
   GAGenome &select();
 
@@ -203,12 +208,17 @@ private:
   class RawIndex {
   public:
     void reserve(std::size_t n) { entries_.reserve(n); }
-    void clear() { entries_.clear(); }
+    void clear() {
+      entries_.clear();
+      renew();
+    }
     // Records g at pos, or moves it there when it is already recorded.
     void set(const GAGenome *g, unsigned pos);
     void erase(const GAGenome *g);
     // -1 when g is not recorded.
     int find(const GAGenome *g) const;
+    // Renewed by every change.
+    std::uint64_t revision() const { return revision_; }
 
   private:
     using Entry = std::pair<const GAGenome *, unsigned>;
@@ -217,7 +227,9 @@ private:
     bool holds(std::size_t slot, const GAGenome *g) const {
       return slot < entries_.size() && entries_[slot].first == g;
     }
+    void renew();
     std::vector<Entry> entries_;
+    std::uint64_t revision_ = 0;
   };
 
   void installDefaultSchemes();

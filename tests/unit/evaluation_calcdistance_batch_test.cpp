@@ -4,6 +4,7 @@
 #include "MLIO.h"
 #include "MLInterface.h"
 #include "MexHost.h"
+#include "WeightedDistances.h"
 #include "genome/GAEvalData.h"
 #include "genome/GAGenome.h"
 #include "population/DistanceScaling.h"
@@ -234,6 +235,51 @@ TEST_F(CalcDistanceBatchTest, GivesCalcDistancesBitsForRandomPopulations) {
       expectSameAsCalcDistance(*pop, genome(reference),
                                "inDsize " + std::to_string(size) + ", " +
                                    std::to_string(n) + " members");
+    }
+  }
+}
+
+// The batch runs the best kernel of the machine; every other one the
+// machine offers must give the same bits, which the portable one shows.
+TEST(WeightedDistancesTest, EveryKernelGivesThePortableBits) {
+  const std::vector<DistanceKernel> &kernels = availableDistanceKernels();
+  ASSERT_FALSE(kernels.empty());
+  EXPECT_EQ(kernels.front(), DistanceKernel::portable);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-1030, 520);
+  const double specials[] = {kNaN, kInf, -kInf, 0.0, -0.0, 1e-310, 1e300};
+  std::uniform_int_distribution<int> pick(0, 40);
+  const auto value = [&] {
+    const int k = pick(random);
+    if (k < 7)
+      return specials[k];
+    return std::ldexp(mantissa(random), exponent(random) / 4);
+  };
+  constexpr float kFarApart = 3.25e38f;
+  for (const int rows : {0, 1, 2, 3, 4, 7}) {
+    const std::size_t blocks = 9;
+    Values values(blocks * static_cast<std::size_t>(rows) * kSumLanes);
+    for (double &v : values)
+      v = value();
+    Values reference(static_cast<std::size_t>(rows));
+    Values weights(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      reference[static_cast<std::size_t>(r)] = value();
+      weights[static_cast<std::size_t>(r)] = value();
+    }
+    std::vector<float> expected(blocks * kSumLanes);
+    weightedDistances(DistanceKernel::portable, values.data(), rows, blocks,
+                      reference.data(), weights.data(), kFarApart,
+                      expected.data());
+    for (const DistanceKernel kernel : kernels) {
+      std::vector<float> got(blocks * kSumLanes, -1.0f);
+      weightedDistances(kernel, values.data(), rows, blocks, reference.data(),
+                        weights.data(), kFarApart, got.data());
+      for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(bitsOf(got[i]), bitsOf(expected[i]))
+            << "kernel " << static_cast<int>(kernel) << ", " << rows
+            << " rows, lane " << i;
     }
   }
 }
