@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,6 +149,54 @@ TEST_F(PopulationEditingTest, FlagTable) {
     EXPECT_EQ(flagsOf(*pop), c.expected);
     expectConsistentViews(*pop);
   }
+}
+
+// Whoever keeps data per raw position relies on the revision: it must move
+// with every change of the raw view, and only then, and never repeat.
+TEST_F(PopulationEditingTest, RawRevisionMovesExactlyWithTheRawView) {
+  using Op = std::function<void(GAPopulation &)>;
+  struct Case {
+    const char *name;
+    Op op;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"add", [](GAPopulation &p) { p.add(new TestGenome(2.0f)); }, true},
+      {"add null", [](GAPopulation &p) { p.add(nullptr); }, false},
+      {"remove", [](GAPopulation &p) { delete p.remove(1, rawScores); }, true},
+      {"remove out of range", [](GAPopulation &p) { p.remove(5, rawScores); },
+       false},
+      {"replace on the raw view",
+       [](GAPopulation &p) { delete p.replace(new TestGenome, 0, rawScores); },
+       true},
+      {"replace on the scaled view",
+       [](GAPopulation &p) {
+         delete p.replace(new TestGenome, 2, scaledScores);
+       },
+       true},
+      {"sort the raw view", [](GAPopulation &p) { p.sort(true, rawScores); },
+       true},
+      {"sort the scaled view",
+       [](GAPopulation &p) { p.sort(true, scaledScores); }, false},
+      {"grow", [](GAPopulation &p) { p.size(8); }, true},
+      {"cut", [](GAPopulation &p) { p.size(2); }, true},
+      {"copy a genome into a member",
+       [](GAPopulation &p) { p.individual(1).copy(TestGenome(9.0f)); }, false},
+      {"scale", [](GAPopulation &p) { p.scale(true); }, false},
+      {"evaluate", [](GAPopulation &p) { p.evaluate(true); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pop = makePopulation({3, 1, 4, 1, 5});
+    const std::uint64_t before = pop->rawRevision();
+    c.op(*pop);
+    EXPECT_EQ(pop->rawRevision() != before, c.moves);
+  }
+  auto a = makePopulation({1, 2});
+  auto b = makePopulation({1, 2});
+  GAPopulation copy(*a);
+  EXPECT_NE(a->rawRevision(), b->rawRevision());
+  EXPECT_NE(copy.rawRevision(), a->rawRevision());
 }
 
 TEST_F(PopulationEditingTest, AddAppendsToBothViewsAndSetsTheOwner) {
