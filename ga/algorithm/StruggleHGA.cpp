@@ -29,11 +29,15 @@ float distanceAt(const GAPopulation &pop, unsigned i) {
   return pop.individual(i, scaledScores).fitness();
 }
 
-// Every member's fitness becomes its distance to reference.
-void measureFrom(GAPopulation &pop, const GAGenome &reference) {
-  if (DistanceScaling *scheme = distanceScalingOf(pop))
+// Every member's fitness becomes its distance to reference. Returns the
+// scheme that measured, if it is the struggle's own.
+const DistanceScaling *measureFrom(GAPopulation &pop,
+                                   const GAGenome &reference) {
+  DistanceScaling *scheme = distanceScalingOf(pop);
+  if (scheme)
     scheme->reference(&reference);
   pop.scale(true);
+  return scheme;
 }
 
 // What sorting the scaled view would leave behind, for the places that find
@@ -54,21 +58,123 @@ void settleFitnessFiguresForSelection(GAPopulation &pop) {
     pop.fitnessAve();
 }
 
+// Whether a and b rank alike, as a sort by distance sees them.
+bool tie(float a, float b) { return !nearer(a, b) && !nearer(b, a); }
+
+// The least distance, as a sort by distance ranks them.
+float leastOf(const float *d, unsigned n) {
+  float least = d[0];
+  for (unsigned i = 1; i < n; ++i)
+    if (nearer(d[i], least))
+      least = d[i];
+  return least;
+}
+
 // The member that an ascending sort of the scaled view by distance puts at
-// rank 0: among equally near members, the first in view order.
-GAGenome &nearestMember(GAPopulation &pop) {
+// rank 0: among equally near members, the first in view order. The least
+// distance comes from the scheme's side-by-side copy when it has one (a
+// pass over contiguous memory), the member from a walk of the view that
+// ends at the first member that near.
+GAGenome &nearestMemberOf(GAPopulation &pop, const DistanceScaling *scheme) {
   const unsigned n = pop.size();
   unsigned nearest = 0;
-  float least = distanceAt(pop, 0);
-  for (unsigned i = 1; i < n; ++i) {
-    const float d = distanceAt(pop, i);
-    if (nearer(d, least)) {
-      nearest = i;
-      least = d;
+  if (scheme && scheme->measured() == n) {
+    const float least = leastOf(scheme->distances(), n);
+    while (nearest + 1 < n && !tie(distanceAt(pop, nearest), least))
+      ++nearest;
+  } else {
+    float least = distanceAt(pop, 0);
+    for (unsigned i = 1; i < n; ++i) {
+      const float d = distanceAt(pop, i);
+      if (nearer(d, least)) {
+        nearest = i;
+        least = d;
+      }
     }
   }
   passedInsteadOfSorting(pop);
   return pop.individual(nearest, scaledScores);
+}
+
+// The first two members of a stable ascending sort of the scaled view by
+// distance, among those whose distance is not 0, and whether any is at 0.
+struct NearestTwo {
+  int first = -1;
+  int second = -1;
+  float firstDistance = 0.0f;
+  bool someAtZero = false;
+};
+
+NearestTwo nearestTwoByView(const GAPopulation &pop) {
+  const unsigned n = pop.size();
+  NearestTwo two;
+  float secondDistance = 0.0f;
+  for (unsigned i = 0; i < n; ++i) {
+    const float d = distanceAt(pop, i);
+    if (d == 0.0f) {
+      two.someAtZero = true;
+    } else if (two.first < 0 || nearer(d, two.firstDistance)) {
+      two.second = two.first;
+      secondDistance = two.firstDistance;
+      two.first = static_cast<int>(i);
+      two.firstDistance = d;
+    } else if (two.second < 0 || nearer(d, secondDistance)) {
+      two.second = static_cast<int>(i);
+      secondDistance = d;
+    }
+  }
+  return two;
+}
+
+// The same from the distances side by side (in raw order): their values
+// first, then a walk of the view to the members that hold them.
+NearestTwo nearestTwoByValue(const GAPopulation &pop, const float *d) {
+  const unsigned n = pop.size();
+  NearestTwo two;
+  // The least distance that is not 0, how many members hold it, and the
+  // least beyond it.
+  bool haveLeast = false;
+  bool haveNext = false;
+  float least = 0.0f;
+  float next = 0.0f;
+  unsigned atLeast = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const float v = d[i];
+    if (v == 0.0f) {
+      two.someAtZero = true;
+    } else if (!haveLeast || nearer(v, least)) {
+      if (haveLeast) {
+        next = least;
+        haveNext = true;
+      }
+      least = v;
+      haveLeast = true;
+      atLeast = 1;
+    } else if (tie(v, least)) {
+      ++atLeast;
+    } else if (!haveNext || nearer(v, next)) {
+      next = v;
+      haveNext = true;
+    }
+  }
+  if (!haveLeast)
+    return two;
+  two.firstDistance = least;
+  const bool secondTiesFirst = atLeast > 1;
+  for (unsigned i = 0; i < n; ++i) {
+    const float v = distanceAt(pop, i);
+    if (v == 0.0f)
+      continue;
+    if (two.first < 0 && tie(v, least)) {
+      two.first = static_cast<int>(i);
+    } else if (two.second < 0 &&
+               (secondTiesFirst ? tie(v, least) : haveNext && tie(v, next))) {
+      two.second = static_cast<int>(i);
+    }
+    if (two.first >= 0 && (two.second >= 0 || (!secondTiesFirst && !haveNext)))
+      break;
+  }
+  return two;
 }
 
 // The walk over ranks 1, 2, ... of an ascending sort of the scaled view by
@@ -77,31 +183,17 @@ GAGenome &nearestMember(GAPopulation &pop) {
 // sort puts at rank 0 is such a member itself (no member at distance 0, or
 // one nearer than 0), in which case it is the next nearest. When everybody
 // after rank 0 is at distance 0, the far end of the walk is taken.
-GAGenome &nearestNonIdentical(GAPopulation &pop) {
+GAGenome &nearestNonIdentical(GAPopulation &pop,
+                              const DistanceScaling *scheme) {
   const unsigned n = pop.size();
-  int first = -1;
-  int second = -1;
-  float firstDistance = 0.0f;
-  float secondDistance = 0.0f;
-  bool someAtZero = false;
-  for (unsigned i = 0; i < n; ++i) {
-    const float d = distanceAt(pop, i);
-    if (d == 0.0f) {
-      someAtZero = true;
-    } else if (first < 0 || nearer(d, firstDistance)) {
-      second = first;
-      secondDistance = firstDistance;
-      first = static_cast<int>(i);
-      firstDistance = d;
-    } else if (second < 0 || nearer(d, secondDistance)) {
-      second = static_cast<int>(i);
-      secondDistance = d;
-    }
-  }
+  const NearestTwo two = scheme && scheme->measured() == n
+                             ? nearestTwoByValue(pop, scheme->distances())
+                             : nearestTwoByView(pop);
   passedInsteadOfSorting(pop);
+  const int first = two.first;
   const bool firstIsRankZero =
-      first >= 0 && (!someAtZero || nearer(firstDistance, 0.0f));
-  const int mate = firstIsRankZero ? second : first;
+      first >= 0 && (!two.someAtZero || nearer(two.firstDistance, 0.0f));
+  const int mate = firstIsRankZero ? two.second : first;
   if (mate >= 0)
     return pop.individual(static_cast<unsigned>(mate), scaledScores);
   unsigned farEnd = n - 1;
@@ -198,8 +290,7 @@ void StruggleHGA::mate() {
   stats_.mutations += child_->mutate(pmut_);
   child_->evaluate(1);
 
-  measureFrom(pop, *child_);
-  GAGenome &candidate = nearestMember(pop);
+  GAGenome &candidate = nearestMemberOf(pop, measureFrom(pop, *child_));
   // Ties favour the child.
   if (atLeastAsGood(child_->score(), candidate.score(),
                     scoreOrderOf(minmax_))) {
@@ -207,6 +298,10 @@ void StruggleHGA::mate() {
     candidate.copy(*child_);
     ++stats_.replacements;
   }
+}
+
+GAGenome &StruggleHGA::nearestMember(GAPopulation &pop) {
+  return nearestMemberOf(pop, distanceScalingOf(pop));
 }
 
 // Both directions walk nearest first: an ascending sort from rank 1 when
@@ -221,8 +316,7 @@ GAGenome &StruggleHGA::mateBySimilarity(GAPopulation &pop, const GAGenome &mom,
 
   DistanceScaling *scheme = distanceScalingOf(pop);
   const GAGenome *reference = scheme ? scheme->reference() : nullptr;
-  measureFrom(pop, mom);
-  GAGenome &mate = nearestNonIdentical(pop);
+  GAGenome &mate = nearestNonIdentical(pop, measureFrom(pop, mom));
   if (scheme)
     scheme->reference(reference);
   pop.invalidate(GAPopulation::cacheScaled);

@@ -59,6 +59,10 @@ public:
   }
   const GAGenome &child() const { return *child_; }
 
+  // The member that an ascending sort of the scaled view by the fitness of
+  // its last scaling (distances, a NaN last) puts first: among equally near
+  // members, the first in view order.
+  static GAGenome &nearestMember(GAPopulation &pop);
   // The second parent: with probability p (no draw decides when p is 0 or
   // 1) the member nearest to mom that is not at distance 0 from her,
   // otherwise a uniform choice of the population's selector.

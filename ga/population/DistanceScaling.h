@@ -36,11 +36,18 @@ public:
   const GADistanceBatch *batch() const { return batch_.get(); }
   void batch(std::unique_ptr<GADistanceBatch> b) { batch_ = std::move(b); }
 
+  // The fitness values the last evaluate wrote, by raw position, side by
+  // side: measured() of them, 0 before the first evaluate with a reference.
+  // They describe the members as they were measured.
+  const float *distances() const { return distances_.data(); }
+  unsigned measured() const { return measured_; }
+
 private:
   const GAGenome *reference_ = nullptr;
   std::unique_ptr<GADistanceBatch> batch_;
-  // The batch's answers, kept from call to call and only grown.
+  // Kept from call to call and only grown.
   std::vector<float> distances_;
+  unsigned measured_ = 0;
 };
 
 #endif

@@ -506,6 +506,52 @@ TEST_F(StruggleTest, SimilarityChoiceMatchesTheSortedWalk) {
   }
 }
 
+// Which member, not only which distance: the one-pass searches must pick the
+// member that a stable sort of the scaled view (in whatever order earlier
+// sorts left it) puts where the struggle looks, ties going to the first in
+// view order.
+TEST_F(StruggleTest, NearestMembersAreThoseOfAStableSortOfTheScaledView) {
+  std::mt19937 gen(11);
+  const float pool[] = {-2, -1, 0, 0, 1, 1, 1, 2, kNaN};
+  for (int trial = 0; trial < 600; ++trial) {
+    const int n = 1 + static_cast<int>(gen() % 9);
+    std::vector<float> values;
+    for (int i = 0; i < n; ++i)
+      values.push_back(pool[gen() % 9]);
+    auto pop = popfix::makePopulation(values, lowerIsBetter);
+    for (int i = 0; i < n; ++i)
+      pop->individual(i).comparator(signedGap);
+    pop->scaling(DistanceScaling());
+    // A scaled view in another order than the raw one.
+    for (int i = 0; i < n; ++i)
+      pop->individual(i).fitness(static_cast<float>(gen() % 5));
+    pop->sort(true, scaledScores);
+    GAGenome &mom = pop->individual(static_cast<unsigned>(gen() % n));
+    auto &scheme = static_cast<DistanceScaling &>(pop->scaling());
+    scheme.reference(&mom);
+    pop->scale(true);
+    std::vector<GAGenome *> sorted;
+    for (int i = 0; i < n; ++i)
+      sorted.push_back(&pop->individual(i, scaledScores));
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const GAGenome *a, const GAGenome *b) {
+                       return nearer(a->fitness(), b->fitness());
+                     });
+    SCOPED_TRACE(::testing::PrintToString(values));
+
+    EXPECT_EQ(&StruggleHGA::nearestMember(*pop), sorted.front());
+
+    GAGenome *walked = sorted.back();
+    for (int k = 1; k < n; ++k)
+      if (sorted[k]->fitness() != 0.0f) {
+        walked = sorted[k];
+        break;
+      }
+    scheme.reference(nullptr);
+    EXPECT_EQ(&StruggleHGA::mateBySimilarity(*pop, mom, 1.0f, -1), walked);
+  }
+}
+
 // The reference goes back to what it was (the child, in a GA).
 TEST_F(StruggleTest, SimilarityChoiceRestoresTheReference) {
   auto pop = popfix::makePopulation({1, 2, 3});
