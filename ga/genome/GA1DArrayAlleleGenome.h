@@ -1,7 +1,9 @@
 // An array genome whose gene i takes its values from allele set i (cycling
 // through the sets when the genome is longer). Copies and clones share the
 // sets' cores with their source, so a population holds one core per gene
-// position however many individuals it has.
+// position however many individuals it has. Final: the mixed genome's
+// operators read and write its genes one at a time, and a known type turns
+// those virtual calls into plain ones.
 #ifndef ZORVEX_GA_GA1DARRAYALLELEGENOME_H
 #define ZORVEX_GA_GA1DARRAYALLELEGENOME_H
 
@@ -10,7 +12,8 @@
 
 #include <vector>
 
-template <class T> class GA1DArrayAlleleGenome : public GA1DArrayGenome<T> {
+template <class T>
+class GA1DArrayAlleleGenome final : public GA1DArrayGenome<T> {
 public:
   static void randomAlleleInitializer(GAGenome &g);
   static int randomAlleleMutator(GAGenome &g, float p);
