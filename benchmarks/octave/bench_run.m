@@ -57,7 +57,19 @@ evalc ("[g, r, f] = zorvex (UserData, run_parameters (2, 1), ControlData);");
 
 ## The machine's speed drifts: each figure is the median of several
 ## alternating measurements, and the ratio the median of the pairs' ratios.
-repeats = 5;
+## Another process can only slow a measurement down, so the ratio of the
+## fastest runs of each is printed too: on a busy machine it is the steadier
+## figure. ZORVEX_BENCH_REPEATS sets the number of measurements.
+repeats = str2double (getenv ("ZORVEX_BENCH_REPEATS"));
+if (! (repeats >= 1))
+  repeats = 7;
+endif
+repeats = round (repeats);
+
+function s = ratios (t, t_floor)
+  s = sprintf ("%.2f, fastest %.2f  (pairs: %s)", median (t ./ t_floor),
+               min (t) / min (t_floor), sprintf ("%.2f ", t ./ t_floor));
+endfunction
 
 printf ("zorvex search cost over its objective calls (%d generations, medians of %d)\n",
         n_gen, repeats);
@@ -85,8 +97,7 @@ for n_pop = populations
           1e6 * median (t_baseline) / calls);
   printf ("  (b) zorvex run         %9.3f s  (%d calls)\n", median (t_run),
           calls_run);
-  printf ("  ratio b/a              %9.2f  (pairs: %s)\n",
-          median (t_run ./ t_baseline), sprintf ("%.2f ", t_run ./ t_baseline));
+  printf ("  ratio b/a              %9s\n", ratios (t_run, t_baseline));
   if (calls_run != calls)
     printf ("  note: the run made %d ROFm calls, not %d: it did not search\n",
             calls_run, calls);
@@ -143,12 +154,10 @@ for setting = [50 250; 200 60]'
           calls);
   printf ("  (c) handle floor       %9.3f s  (%.2f us a call)\n",
           median (t_floor), 1e6 * median (t_floor) / calls);
-  printf ("  (d) zorvex, ScoreOnly  %9.3f s  ratio d/c %.2f  (pairs: %s)\n",
-          median (t_module), median (t_module ./ t_floor),
-          sprintf ("%.2f ", t_module ./ t_floor));
-  printf ("  (e) zorvex_minimize    %9.3f s  ratio e/c %.2f  (pairs: %s)\n",
-          median (t_front), median (t_front ./ t_floor),
-          sprintf ("%.2f ", t_front ./ t_floor));
+  printf ("  (d) zorvex, ScoreOnly  %9.3f s  ratio d/c %s\n", median (t_module),
+          ratios (t_module, t_floor));
+  printf ("  (e) zorvex_minimize    %9.3f s  ratio e/c %s\n", median (t_front),
+          ratios (t_front, t_floor));
   printf ("      %.2f us an evaluation through the front end (%d counted)\n",
           1e6 * median (t_front) / calls, info.funccount);
 endfor
