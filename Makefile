@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= 2
 
 .PHONY: all deps configure build test test-sanitize test-memcheck demo benchmark \
-	benchmark-octave benchmark-quality format package clean
+	benchmark-octave benchmark-instructions benchmark-quality format package \
+	clean
 
 all: build
 
@@ -57,6 +58,12 @@ benchmark-octave: build
 	cd $(BUILD)/bench-octave && octave-cli --no-gui --norc --no-history --quiet \
 	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/benchmarks/octave'); bench_run"
+
+# The same comparison counted in instructions by callgrind: steady on a busy
+# machine, and slow.
+benchmark-instructions: build
+	cmake --build $(BUILD) --target callback_baseline_mex
+	bash benchmarks/octave/instruction_ratio.sh $(BUILD)
 
 # Solution quality against NLopt's ESCH and ISRES and Octave's ga, where
 # their Debian packages are installed (octave-nlopt, octave-ga); installs

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -58,123 +59,50 @@ void settleFitnessFiguresForSelection(GAPopulation &pop) {
     pop.fitnessAve();
 }
 
-// Whether a and b rank alike, as a sort by distance sees them.
-bool tie(float a, float b) { return !nearer(a, b) && !nearer(b, a); }
-
-// The least distance, as a sort by distance ranks them.
+// The least of n distances side by side, leaving NaNs out; infinity when
+// there is none. Four running minimums, for a pass at the speed of memory:
+// the order in which they meet does not matter to the least value (a -0 and
+// a +0 may come out either way, and both are the same distance).
 float leastOf(const float *d, unsigned n) {
-  float least = d[0];
-  for (unsigned i = 1; i < n; ++i)
-    if (nearer(d[i], least))
-      least = d[i];
-  return least;
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  float m[4] = {kNone, kNone, kNone, kNone};
+  unsigned i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (unsigned k = 0; k < 4; ++k)
+      m[k] = d[i + k] < m[k] ? d[i + k] : m[k];
+  for (; i < n; ++i)
+    m[0] = d[i] < m[0] ? d[i] : m[0];
+  const float a = m[0] < m[1] ? m[0] : m[1];
+  const float b = m[2] < m[3] ? m[2] : m[3];
+  return a < b ? a : b;
 }
 
 // The member that an ascending sort of the scaled view by distance puts at
-// rank 0: among equally near members, the first in view order. The least
-// distance comes from the scheme's side-by-side copy when it has one (a
-// pass over contiguous memory), the member from a walk of the view that
-// ends at the first member that near.
+// rank 0: among equally near members, the first in view order. With the
+// scheme's distances side by side, the least distance comes from them and
+// a walk of the view stops at the first member that near; a least distance
+// of infinity (or none, every distance a NaN) takes the full search.
 GAGenome &nearestMemberOf(GAPopulation &pop, const DistanceScaling *scheme) {
   const unsigned n = pop.size();
   unsigned nearest = 0;
-  if (scheme && scheme->measured() == n) {
-    const float least = leastOf(scheme->distances(), n);
-    while (nearest + 1 < n && !tie(distanceAt(pop, nearest), least))
+  const float least = scheme && scheme->measured() == n
+                          ? leastOf(scheme->distances(), n)
+                          : std::numeric_limits<float>::infinity();
+  if (least < std::numeric_limits<float>::infinity()) {
+    while (distanceAt(pop, nearest) != least)
       ++nearest;
   } else {
-    float least = distanceAt(pop, 0);
+    float nearestDistance = distanceAt(pop, 0);
     for (unsigned i = 1; i < n; ++i) {
       const float d = distanceAt(pop, i);
-      if (nearer(d, least)) {
+      if (nearer(d, nearestDistance)) {
         nearest = i;
-        least = d;
+        nearestDistance = d;
       }
     }
   }
   passedInsteadOfSorting(pop);
   return pop.individual(nearest, scaledScores);
-}
-
-// The first two members of a stable ascending sort of the scaled view by
-// distance, among those whose distance is not 0, and whether any is at 0.
-struct NearestTwo {
-  int first = -1;
-  int second = -1;
-  float firstDistance = 0.0f;
-  bool someAtZero = false;
-};
-
-NearestTwo nearestTwoByView(const GAPopulation &pop) {
-  const unsigned n = pop.size();
-  NearestTwo two;
-  float secondDistance = 0.0f;
-  for (unsigned i = 0; i < n; ++i) {
-    const float d = distanceAt(pop, i);
-    if (d == 0.0f) {
-      two.someAtZero = true;
-    } else if (two.first < 0 || nearer(d, two.firstDistance)) {
-      two.second = two.first;
-      secondDistance = two.firstDistance;
-      two.first = static_cast<int>(i);
-      two.firstDistance = d;
-    } else if (two.second < 0 || nearer(d, secondDistance)) {
-      two.second = static_cast<int>(i);
-      secondDistance = d;
-    }
-  }
-  return two;
-}
-
-// The same from the distances side by side (in raw order): their values
-// first, then a walk of the view to the members that hold them.
-NearestTwo nearestTwoByValue(const GAPopulation &pop, const float *d) {
-  const unsigned n = pop.size();
-  NearestTwo two;
-  // The least distance that is not 0, how many members hold it, and the
-  // least beyond it.
-  bool haveLeast = false;
-  bool haveNext = false;
-  float least = 0.0f;
-  float next = 0.0f;
-  unsigned atLeast = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    const float v = d[i];
-    if (v == 0.0f) {
-      two.someAtZero = true;
-    } else if (!haveLeast || nearer(v, least)) {
-      if (haveLeast) {
-        next = least;
-        haveNext = true;
-      }
-      least = v;
-      haveLeast = true;
-      atLeast = 1;
-    } else if (tie(v, least)) {
-      ++atLeast;
-    } else if (!haveNext || nearer(v, next)) {
-      next = v;
-      haveNext = true;
-    }
-  }
-  if (!haveLeast)
-    return two;
-  two.firstDistance = least;
-  const bool secondTiesFirst = atLeast > 1;
-  for (unsigned i = 0; i < n; ++i) {
-    const float v = distanceAt(pop, i);
-    if (v == 0.0f)
-      continue;
-    if (two.first < 0 && tie(v, least)) {
-      two.first = static_cast<int>(i);
-    } else if (two.second < 0 &&
-               (secondTiesFirst ? tie(v, least) : haveNext && tie(v, next))) {
-      two.second = static_cast<int>(i);
-    }
-    if (two.first >= 0 && (two.second >= 0 || (!secondTiesFirst && !haveNext)))
-      break;
-  }
-  return two;
 }
 
 // The walk over ranks 1, 2, ... of an ascending sort of the scaled view by
@@ -183,17 +111,31 @@ NearestTwo nearestTwoByValue(const GAPopulation &pop, const float *d) {
 // sort puts at rank 0 is such a member itself (no member at distance 0, or
 // one nearer than 0), in which case it is the next nearest. When everybody
 // after rank 0 is at distance 0, the far end of the walk is taken.
-GAGenome &nearestNonIdentical(GAPopulation &pop,
-                              const DistanceScaling *scheme) {
+GAGenome &nearestNonIdentical(GAPopulation &pop) {
   const unsigned n = pop.size();
-  const NearestTwo two = scheme && scheme->measured() == n
-                             ? nearestTwoByValue(pop, scheme->distances())
-                             : nearestTwoByView(pop);
+  int first = -1;
+  int second = -1;
+  float firstDistance = 0.0f;
+  float secondDistance = 0.0f;
+  bool someAtZero = false;
+  for (unsigned i = 0; i < n; ++i) {
+    const float d = distanceAt(pop, i);
+    if (d == 0.0f) {
+      someAtZero = true;
+    } else if (first < 0 || nearer(d, firstDistance)) {
+      second = first;
+      secondDistance = firstDistance;
+      first = static_cast<int>(i);
+      firstDistance = d;
+    } else if (second < 0 || nearer(d, secondDistance)) {
+      second = static_cast<int>(i);
+      secondDistance = d;
+    }
+  }
   passedInsteadOfSorting(pop);
-  const int first = two.first;
   const bool firstIsRankZero =
-      first >= 0 && (!two.someAtZero || nearer(two.firstDistance, 0.0f));
-  const int mate = firstIsRankZero ? two.second : first;
+      first >= 0 && (!someAtZero || nearer(firstDistance, 0.0f));
+  const int mate = firstIsRankZero ? second : first;
   if (mate >= 0)
     return pop.individual(static_cast<unsigned>(mate), scaledScores);
   unsigned farEnd = n - 1;
@@ -316,7 +258,8 @@ GAGenome &StruggleHGA::mateBySimilarity(GAPopulation &pop, const GAGenome &mom,
 
   DistanceScaling *scheme = distanceScalingOf(pop);
   const GAGenome *reference = scheme ? scheme->reference() : nullptr;
-  GAGenome &mate = nearestNonIdentical(pop, measureFrom(pop, mom));
+  measureFrom(pop, mom);
+  GAGenome &mate = nearestNonIdentical(pop);
   if (scheme)
     scheme->reference(reference);
   pop.invalidate(GAPopulation::cacheScaled);
