@@ -7,6 +7,7 @@
 #include "ModulePrint.h"
 #include "TruncateToInt.h"
 #include "algorithm/GABaseGA.h"
+#include "core/GANumberText.h"
 #include "core/GAStatistics.h"
 #include "population/GAPopulation.h"
 
@@ -49,7 +50,7 @@ void writeRealGenes(std::ostream &os, const MixedGenome *genome) {
   if (!part)
     return;
   for (int i = 0; i < part->length(); ++i)
-    os << "  \t" << realDesignValue(genome, i);
+    os << "  \t" << plainNumber(realDesignValue(genome, i));
 }
 
 // As the objective receives them, so that each line shows a design that was
@@ -59,7 +60,7 @@ void writeIntegerGenes(std::ostream &os, const MixedGenome *genome) {
   if (!part)
     return;
   for (int i = 0; i < part->length(); ++i)
-    os << "  \t" << integerDesignValue(genome, i);
+    os << "  \t" << plainNumber(integerDesignValue(genome, i));
 }
 
 } // namespace
@@ -74,8 +75,8 @@ void MLGAMain::PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize) {
   for (unsigned i = 0; i < size; ++i) {
     GAGenome &g = pop.individual(i, rawScores);
     const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
-    os << " Ind=" << i + 1 << "\tOF=" << g.score()
-       << "    \tHR_of_OF=" << evalValue(g, DvarSize, 5)
+    os << " Ind=" << i + 1 << "\tOF=" << plainNumber(g.score())
+       << "    \tHR_of_OF=" << plainNumber(evalValue(g, DvarSize, 5))
        << "    \t   with variables : ";
     os << "\n*real=";
     writeRealGenes(os, mixed);
@@ -84,11 +85,11 @@ void MLGAMain::PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize) {
     os << "\n";
   }
   os << " Current Objective function in current population = "
-     << ga.statistics().current(GAStatistics::Maximum) << "\n";
-  os << " Average Objective function in current population = " << pop.ave()
-     << "\n";
+     << plainNumber(ga.statistics().current(GAStatistics::Maximum)) << "\n";
+  os << " Average Objective function in current population = "
+     << plainNumber(pop.ave()) << "\n";
   os << " Best    Objective function in current population = "
-     << (size > 0 ? pop.best(0, rawScores).score() : 0.0f) << "\n\n";
+     << plainNumber(size > 0 ? pop.best(0, rawScores).score() : 0.0f) << "\n\n";
 }
 
 void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
@@ -144,9 +145,10 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
   }
 
   for (int i = 0; i < count; ++i)
-    os << "GENOME :x[" << i << "]=" << x[static_cast<std::size_t>(i)] << "\n";
-  os << " The Objective function for this one best genome  = " << genome.score()
-     << "\n";
+    os << "GENOME :x[" << i
+       << "]=" << plainNumber(x[static_cast<std::size_t>(i)]) << "\n";
+  os << " The Objective function for this one best genome  = "
+     << plainNumber(genome.score()) << "\n";
 }
 
 namespace {

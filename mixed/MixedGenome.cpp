@@ -4,6 +4,7 @@
 #include "GABlendCrossover.h"
 #include "MLIO.h"
 #include "ModulePrint.h"
+#include "core/GANumberText.h"
 #include "mex.h"
 
 #include <cstring>
@@ -120,7 +121,7 @@ int MixedGenome::writeText(std::ostream &os, bool integersAsEvaluated) const {
     writeIntegerPartAsEvaluated(os);
   else
     gint_->write(os);
-  os << "\n_score = " << score_ << "\n";
+  os << "\n_score = " << plainNumber(score_) << "\n";
   return os.fail() ? 1 : 0;
 }
 
@@ -128,8 +129,8 @@ int MixedGenome::writeText(std::ostream &os, bool integersAsEvaluated) const {
 // part's score.
 void MixedGenome::writeIntegerPartAsEvaluated(std::ostream &os) const {
   for (int i = 0; i < gint_->length(); ++i)
-    os << integerDesignValue(this, i) << " ";
-  os << gint_->storedScore();
+    os << plainNumber(integerDesignValue(this, i)) << " ";
+  os << plainNumber(gint_->storedScore());
 }
 
 int MixedGenome::equal(const GAGenome &g) const {

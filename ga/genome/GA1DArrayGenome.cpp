@@ -1,12 +1,14 @@
 #include "genome/GA1DArrayGenome.h"
 
 #include "core/GAError.h"
+#include "core/GANumberText.h"
 #include "core/GARandom.h"
 #include "core/GARandomChoice.h"
 
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <type_traits>
 
 namespace {
 
@@ -81,9 +83,13 @@ template <class T> int GA1DArrayGenome<T>::read(std::istream &is) {
 }
 
 template <class T> int GA1DArrayGenome<T>::write(std::ostream &os) const {
-  for (unsigned i = 0; i < length_; ++i)
-    os << gene(i) << " ";
-  os << score_;
+  for (unsigned i = 0; i < length_; ++i) {
+    if constexpr (std::is_floating_point_v<T>)
+      os << plainNumber(gene(i)) << " ";
+    else
+      os << gene(i) << " ";
+  }
+  os << plainNumber(score_);
   return 0;
 }
 
