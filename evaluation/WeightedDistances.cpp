@@ -110,6 +110,9 @@ std::vector<DistanceKernel> findKernels() {
   std::vector<DistanceKernel> kernels{DistanceKernel::portable};
 #if ZORVEX_X86_KERNELS
   kernels.push_back(DistanceKernel::sse2);
+  // A module loaded into a running host may ask before the processor's
+  // features are read: read them now.
+  __builtin_cpu_init();
   if (__builtin_cpu_supports("avx"))
     kernels.push_back(DistanceKernel::avx);
 #endif
