@@ -1,10 +1,11 @@
 // The heart of every run: generations of the struggle GA on mixed genomes.
 // Each mating costs one objective call, one distance per member for the
 // struggle (as many again when the second parent is chosen by similarity),
-// and the engine's own work around them. Two figures per population size:
+// and the engine's own work around them. Three figures per population size:
 // the engine with a C++ objective and distance of negligible cost, and the
 // module's own objective and distance through the substitute host with a
-// trivial "ROFm". ns_per_mating is the whole mating; engine_ns_per_mating
+// trivial "ROFm", the distances measured in batches as a run measures them
+// (Host) and one pair at a time (HostPairwise). ns_per_mating is the whole mating; engine_ns_per_mating
 // leaves out the objective call, measured on its own before the run. Through
 // the host, module_ns_per_mating leaves out only what a bare "ROFm" call
 // costs (bare_call_ns: the inputs made, the call, the outputs read and
