@@ -5,13 +5,13 @@
 // the engine with a C++ objective and distance of negligible cost, and the
 // module's own objective and distance through the substitute host with a
 // trivial "ROFm", the distances measured in batches as a run measures them
-// (Host) and one pair at a time (HostPairwise). ns_per_mating is the whole mating; engine_ns_per_mating
-// leaves out the objective call, measured on its own before the run. Through
-// the host, module_ns_per_mating leaves out only what a bare "ROFm" call
-// costs (bare_call_ns: the inputs made, the call, the outputs read and
-// everything destroyed, as the Octave baseline does it), so that it also
-// counts the objective call's own work around the host call, which the
-// Octave figure counts against the module too.
+// (Host) and one pair at a time (HostPairwise). ns_per_mating is the whole
+// mating; engine_ns_per_mating leaves out the objective call, measured on its
+// own before the run. Through the host, module_ns_per_mating leaves out only
+// what a bare "ROFm" call costs (bare_call_ns: the inputs made, the call, the
+// outputs read and everything destroyed, as the Octave baseline does it), so
+// that it also counts the objective call's own work around the host call, which
+// the Octave figure counts against the module too.
 #include "CalcDistance.h"
 #include "CalcDistanceBatch.h"
 #include "CalcObjective.h"
@@ -230,26 +230,23 @@ void BM_StruggleStepEngine(benchmark::State &state) {
 }
 BENCHMARK(BM_StruggleStepEngine)->Arg(50)->Arg(200)->Arg(800);
 
-// The module's own set-up: distances in batches.
-void BM_StruggleStepHost(benchmark::State &state) {
+void runHostSteps(benchmark::State &state, bool batched) {
   MLIO::PrintTrace(0);
   Host host;
   MixedGenome prototype(realSets(), intSets(), CalcObjective, &host.reader);
   prototype.evalData(MLEvalData());
   prototype.comparator(CalcDistance);
-  runSteps(state, prototype, true, true);
+  runSteps(state, prototype, true, batched);
 }
+
+// The module's own set-up: distances in batches.
+void BM_StruggleStepHost(benchmark::State &state) { runHostSteps(state, true); }
 BENCHMARK(BM_StruggleStepHost)->Arg(50)->Arg(200)->Arg(800);
 
 // The same with every distance measured by its own CalcDistance call
 // (ControlData.BatchDistances false).
 void BM_StruggleStepHostPairwise(benchmark::State &state) {
-  MLIO::PrintTrace(0);
-  Host host;
-  MixedGenome prototype(realSets(), intSets(), CalcObjective, &host.reader);
-  prototype.evalData(MLEvalData());
-  prototype.comparator(CalcDistance);
-  runSteps(state, prototype, true, false);
+  runHostSteps(state, false);
 }
 BENCHMARK(BM_StruggleStepHostPairwise)->Arg(50)->Arg(200)->Arg(800);
 
