@@ -71,24 +71,44 @@ void sse2Distances(const double *values, int rows, std::size_t blocks,
   }
 }
 
+__attribute__((target("avx"))) inline __m128
+avxSumStep(__m128 sum, const double *x, __m256d y, __m256d w) {
+  const __m256d d = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(x), y), w);
+  return _mm256_cvtpd_ps(
+      _mm256_add_pd(_mm256_cvtps_pd(sum), _mm256_mul_pd(d, d)));
+}
+
+// Two blocks at a time where it can: the reference and the weight of a row
+// are broadcast once for both, and the two sums run side by side.
 __attribute__((target("avx"))) void
 avxDistances(const double *values, int rows, std::size_t blocks,
              const double *reference, const double *weights, float farApart,
              float *distances) {
   const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
   const __m128 far = _mm_set1_ps(farApart);
-  for (std::size_t b = 0; b < blocks; ++b) {
+  std::size_t b = 0;
+  for (; b + 2 <= blocks; b += 2) {
+    const double *first = values + b * stride;
+    const double *second = first + stride;
+    __m128 sum0 = _mm_setzero_ps();
+    __m128 sum1 = _mm_setzero_ps();
+    for (int r = 0; r < rows; ++r) {
+      const auto at = static_cast<std::size_t>(r) * kSumLanes;
+      const __m256d y = _mm256_broadcast_sd(reference + r);
+      const __m256d w = _mm256_broadcast_sd(weights + r);
+      sum0 = avxSumStep(sum0, first + at, y, w);
+      sum1 = avxSumStep(sum1, second + at, y, w);
+    }
+    _mm_storeu_ps(distances + b * kSumLanes, rootsOrFar(sum0, far));
+    _mm_storeu_ps(distances + (b + 1) * kSumLanes, rootsOrFar(sum1, far));
+  }
+  for (; b < blocks; ++b) {
     const double *block = values + b * stride;
     __m128 sum = _mm_setzero_ps();
-    for (int r = 0; r < rows; ++r) {
-      const __m256d x =
-          _mm256_loadu_pd(block + static_cast<std::size_t>(r) * kSumLanes);
-      const __m256d d =
-          _mm256_mul_pd(_mm256_sub_pd(x, _mm256_broadcast_sd(reference + r)),
-                        _mm256_broadcast_sd(weights + r));
-      sum = _mm256_cvtpd_ps(
-          _mm256_add_pd(_mm256_cvtps_pd(sum), _mm256_mul_pd(d, d)));
-    }
+    for (int r = 0; r < rows; ++r)
+      sum = avxSumStep(sum, block + static_cast<std::size_t>(r) * kSumLanes,
+                       _mm256_broadcast_sd(reference + r),
+                       _mm256_broadcast_sd(weights + r));
     _mm_storeu_ps(distances + b * kSumLanes, rootsOrFar(sum, far));
   }
 }

@@ -8,6 +8,7 @@
 #include "population/GASelector.h"
 
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -63,12 +64,12 @@ void settleFitnessFiguresForSelection(GAPopulation &pop) {
 // there is none. Four running minimums, for a pass at the speed of memory:
 // the order in which they meet does not matter to the least value (a -0 and
 // a +0 may come out either way, and both are the same distance).
-float leastOf(const float *d, unsigned n) {
+float leastOf(const float *d, std::size_t n) {
   constexpr float kNone = std::numeric_limits<float>::infinity();
   float m[4] = {kNone, kNone, kNone, kNone};
-  unsigned i = 0;
+  std::size_t i = 0;
   for (; i + 4 <= n; i += 4)
-    for (unsigned k = 0; k < 4; ++k)
+    for (std::size_t k = 0; k < 4; ++k)
       m[k] = d[i + k] < m[k] ? d[i + k] : m[k];
   for (; i < n; ++i)
     m[0] = d[i] < m[0] ? d[i] : m[0];
