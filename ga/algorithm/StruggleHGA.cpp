@@ -106,37 +106,90 @@ GAGenome &nearestMemberOf(GAPopulation &pop, const DistanceScaling *scheme) {
   return pop.individual(nearest, scaledScores);
 }
 
+// The first two members of a stable ascending sort of the scaled view by
+// distance among those whose distance is not 0, and whether any is at 0.
+struct NearestTwo {
+  int first = -1;
+  int second = -1;
+  float firstDistance = 0.0f;
+  bool someAtZero = false;
+};
+
+NearestTwo nearestTwoByView(const GAPopulation &pop) {
+  NearestTwo two;
+  float secondDistance = 0.0f;
+  for (unsigned i = 0; i < pop.size(); ++i) {
+    const float d = distanceAt(pop, i);
+    if (d == 0.0f) {
+      two.someAtZero = true;
+    } else if (two.first < 0 || nearer(d, two.firstDistance)) {
+      two.second = two.first;
+      secondDistance = two.firstDistance;
+      two.first = static_cast<int>(i);
+      two.firstDistance = d;
+    } else if (two.second < 0 || nearer(d, secondDistance)) {
+      two.second = static_cast<int>(i);
+      secondDistance = d;
+    }
+  }
+  return two;
+}
+
+// The same from the distances side by side: the two least that are not 0
+// (the same value twice when two members share it) from a pass over them,
+// then a walk of the view to the members that hold them. Only finite
+// distances take part, so a result that rests on a NaN or an infinity is
+// left to the walk above (false).
+bool nearestTwoByValue(const GAPopulation &pop, const float *d,
+                       NearestTwo &two) {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  const std::size_t n = pop.size();
+  float least = kNone;
+  float next = kNone;
+  bool someAtZero = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float v = d[i];
+    if (v == 0.0f) {
+      someAtZero = true;
+    } else if (v < least) {
+      next = least;
+      least = v;
+    } else if (v < next) {
+      next = v;
+    }
+  }
+  if (!(next < kNone))
+    return false;
+  two.someAtZero = someAtZero;
+  two.firstDistance = least;
+  for (unsigned i = 0; two.first < 0 || two.second < 0; ++i) {
+    const float v = distanceAt(pop, i);
+    if (two.first < 0 && v == least)
+      two.first = static_cast<int>(i);
+    else if (two.second < 0 && v == next)
+      two.second = static_cast<int>(i);
+  }
+  return true;
+}
+
 // The walk over ranks 1, 2, ... of an ascending sort of the scaled view by
 // distance, taking the first member whose distance is not 0, in one pass:
 // that member is the nearest of those not at distance 0, unless the one the
 // sort puts at rank 0 is such a member itself (no member at distance 0, or
 // one nearer than 0), in which case it is the next nearest. When everybody
 // after rank 0 is at distance 0, the far end of the walk is taken.
-GAGenome &nearestNonIdentical(GAPopulation &pop) {
+GAGenome &nearestNonIdentical(GAPopulation &pop,
+                              const DistanceScaling *scheme) {
   const unsigned n = pop.size();
-  int first = -1;
-  int second = -1;
-  float firstDistance = 0.0f;
-  float secondDistance = 0.0f;
-  bool someAtZero = false;
-  for (unsigned i = 0; i < n; ++i) {
-    const float d = distanceAt(pop, i);
-    if (d == 0.0f) {
-      someAtZero = true;
-    } else if (first < 0 || nearer(d, firstDistance)) {
-      second = first;
-      secondDistance = firstDistance;
-      first = static_cast<int>(i);
-      firstDistance = d;
-    } else if (second < 0 || nearer(d, secondDistance)) {
-      second = static_cast<int>(i);
-      secondDistance = d;
-    }
-  }
+  NearestTwo two;
+  if (!scheme || scheme->measured() != n ||
+      !nearestTwoByValue(pop, scheme->distances(), two))
+    two = nearestTwoByView(pop);
   passedInsteadOfSorting(pop);
+  const int first = two.first;
   const bool firstIsRankZero =
-      first >= 0 && (!someAtZero || nearer(firstDistance, 0.0f));
-  const int mate = firstIsRankZero ? second : first;
+      first >= 0 && (!two.someAtZero || nearer(two.firstDistance, 0.0f));
+  const int mate = firstIsRankZero ? two.second : first;
   if (mate >= 0)
     return pop.individual(static_cast<unsigned>(mate), scaledScores);
   unsigned farEnd = n - 1;
@@ -259,8 +312,7 @@ GAGenome &StruggleHGA::mateBySimilarity(GAPopulation &pop, const GAGenome &mom,
 
   DistanceScaling *scheme = distanceScalingOf(pop);
   const GAGenome *reference = scheme ? scheme->reference() : nullptr;
-  measureFrom(pop, mom);
-  GAGenome &mate = nearestNonIdentical(pop);
+  GAGenome &mate = nearestNonIdentical(pop, measureFrom(pop, mom));
   if (scheme)
     scheme->reference(reference);
   pop.invalidate(GAPopulation::cacheScaled);

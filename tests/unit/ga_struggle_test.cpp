@@ -512,12 +512,13 @@ TEST_F(StruggleTest, SimilarityChoiceMatchesTheSortedWalk) {
 // view order.
 TEST_F(StruggleTest, NearestMembersAreThoseOfAStableSortOfTheScaledView) {
   std::mt19937 gen(11);
-  const float pool[] = {-2, -1, 0, 0, 1, 1, 1, 2, kNaN};
-  for (int trial = 0; trial < 600; ++trial) {
-    const int n = 1 + static_cast<int>(gen() % 9);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float pool[] = {-2, -1, 0, 0, 1, 1, 1, 2, 3, kNaN, inf};
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int n = 1 + static_cast<int>(gen() % 12);
     std::vector<float> values;
     for (int i = 0; i < n; ++i)
-      values.push_back(pool[gen() % 9]);
+      values.push_back(pool[gen() % (trial % 2 ? 9 : 11)]);
     auto pop = popfix::makePopulation(values, lowerIsBetter);
     for (int i = 0; i < n; ++i)
       pop->individual(i).comparator(signedGap);
