@@ -3,7 +3,8 @@
 // whose sums one pass computes together, and copies a member's values again
 // only when they change: each member's evaluation data tells it so (it
 // watches them), and a member found at another place of the raw view is
-// looked at again.
+// looked at again. A member's user data and comparator are looked at with
+// its values: a genome copied in brings its values along.
 //
 // It answers only where CalcDistance would take its quiet way for every
 // member, and gives its bits: trace level 0, every member holding this
