@@ -19,8 +19,6 @@ namespace {
 
 int Iloop = 0;
 
-constexpr float kFarApart = kDistanceFarApart;
-
 // Kept only when the reads printed nothing: the struggle GA asks for a
 // distance per member and per child, so below trace level 3 (where every read
 // prints its value lines) the fields are looked up once per binding.
@@ -127,14 +125,14 @@ inline Measure measure(const MLEvalData *da, const MLEvalData *db,
                        const DistanceFields &fields) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   if (!da || !db)
-    return {kInfinity, kFarApart};
+    return {kInfinity, kDistanceFarApart};
   const int count =
       comparedCount(fields.wanted, std::min(da->size(), db->size()));
   if (count < 0)
-    return {kInfinity, kFarApart};
+    return {kInfinity, kDistanceFarApart};
   const float sum = weightedSquares(da->values(), db->values(), count,
                                     fields.weights, fields.weightCount);
-  return {sum, std::isnan(sum) ? kFarApart : std::sqrt(sum)};
+  return {sum, std::isnan(sum) ? kDistanceFarApart : std::sqrt(sum)};
 }
 
 } // namespace

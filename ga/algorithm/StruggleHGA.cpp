@@ -78,32 +78,45 @@ float leastOf(const float *d, std::size_t n) {
   return a < b ? a : b;
 }
 
+// The first member of the view at distance d, or -1.
+int firstAt(const GAPopulation &pop, float d) {
+  const unsigned n = pop.size();
+  for (unsigned i = 0; i < n; ++i)
+    if (distanceAt(pop, i) == d)
+      return static_cast<int>(i);
+  return -1;
+}
+
+// The nearest member by one pass over the view, in view order.
+int nearestByView(const GAPopulation &pop) {
+  int nearest = 0;
+  float nearestDistance = distanceAt(pop, 0);
+  for (unsigned i = 1; i < pop.size(); ++i) {
+    const float d = distanceAt(pop, i);
+    if (nearer(d, nearestDistance)) {
+      nearest = static_cast<int>(i);
+      nearestDistance = d;
+    }
+  }
+  return nearest;
+}
+
 // The member that an ascending sort of the scaled view by distance puts at
 // rank 0: among equally near members, the first in view order. With the
 // scheme's distances side by side, the least distance comes from them and
-// a walk of the view stops at the first member that near; a least distance
-// of infinity (or none, every distance a NaN) takes the full search.
+// a walk of the view stops at the first member that near.
 GAGenome &nearestMemberOf(GAPopulation &pop, const DistanceScaling *scheme) {
-  const unsigned n = pop.size();
-  unsigned nearest = 0;
-  const float least = scheme && scheme->measured() == n
-                          ? leastOf(scheme->distances(), n)
-                          : std::numeric_limits<float>::infinity();
-  if (least < std::numeric_limits<float>::infinity()) {
-    while (distanceAt(pop, nearest) != least)
-      ++nearest;
-  } else {
-    float nearestDistance = distanceAt(pop, 0);
-    for (unsigned i = 1; i < n; ++i) {
-      const float d = distanceAt(pop, i);
-      if (nearer(d, nearestDistance)) {
-        nearest = i;
-        nearestDistance = d;
-      }
-    }
+  int nearest = -1;
+  if (scheme && scheme->measured() == pop.size()) {
+    const float least = leastOf(scheme->distances(), pop.size());
+    if (least < std::numeric_limits<float>::infinity())
+      nearest = firstAt(pop, least);
   }
+  // No finite distance, or a member's fitness changed since the scaling.
+  if (nearest < 0)
+    nearest = nearestByView(pop);
   passedInsteadOfSorting(pop);
-  return pop.individual(nearest, scaledScores);
+  return pop.individual(static_cast<unsigned>(nearest), scaledScores);
 }
 
 // The first two members of a stable ascending sort of the scaled view by
@@ -162,14 +175,15 @@ bool nearestTwoByValue(const GAPopulation &pop, const float *d,
     return false;
   two.someAtZero = someAtZero;
   two.firstDistance = least;
-  for (unsigned i = 0; two.first < 0 || two.second < 0; ++i) {
+  for (unsigned i = 0; i < n && (two.first < 0 || two.second < 0); ++i) {
     const float v = distanceAt(pop, i);
     if (two.first < 0 && v == least)
       two.first = static_cast<int>(i);
     else if (two.second < 0 && v == next)
       two.second = static_cast<int>(i);
   }
-  return true;
+  // Not found only when a member's fitness changed since the scaling.
+  return two.first >= 0 && two.second >= 0;
 }
 
 // The walk over ranks 1, 2, ... of an ascending sort of the scaled view by
