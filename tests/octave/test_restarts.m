@@ -221,15 +221,34 @@
 %!  endif
 %!endfunction
 
+%!function paths = server_copy (root)
+%!  ## The server's user (nobody, when the test runs as root) may not be able
+%!  ## to read the checkout, e.g. in a home folder of mode 0700: it gets a
+%!  ## readable copy of the front end, the built module and the fixtures.
+%!  ## Whole folders are copied, so that files can come and go in them.
+%!  [ok, msg] = mkdir (root);
+%!  assert (ok, "cannot make %s: %s", root, msg);
+%!  build = fileparts (which ("zorvex"));
+%!  from = {fileparts(which ("zorvex_minimize")), fileparts(which ("zorvex_test_job")), ...
+%!          fullfile(build, "zorvex.mex"), fullfile(build, "zorvex.m")};
+%!  to = {"matlab", "fixtures", "build", "build"};
+%!  mkdir (fullfile (root, "build"));
+%!  for k = 1:numel (from)
+%!    [ok, msg] = copyfile (from{k}, fullfile (root, to{k}));
+%!    assert (ok, "cannot copy %s: %s", from{k}, msg);
+%!  endfor
+%!  [status, out] = system (sprintf ("chmod -R u+rwX,go+rX '%s'", root));
+%!  assert (status, 0, out);
+%!  paths = fullfile (root, {"matlab", "build", "fixtures"});
+%!endfunction
+
 %!testif ; ! isempty (server_binary ())
 %! ## A server of the package on this machine, reached at 127.0.0.1. The
 %! ## package allows one server per machine (it keeps its process id in
 %! ## /tmp/.octave-HOST.pid), and pconnect always uses the ports 12502 and
 %! ## 12501, so these are the server's too; it runs its jobs in parallel
 %! ## processes of its own. The server refuses to run as root: as root, the
-%! ## test starts it as nobody.
-%! matlab = fileparts (which ("zorvex_minimize"));
-%! paths = {matlab, fileparts(which ("zorvex")), fileparts(which ("zorvex_test_job"))};
+%! ## test starts it as nobody, in and from a copy of what it needs.
 %! pid_file = sprintf ("/tmp/.octave-%s.pid", gethostname ());
 %! assert (! exist (pid_file, "file"), "a server of the package runs already: %s", pid_file);
 %! as = "";
@@ -237,12 +256,14 @@
 %!   as = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
 %! endif
 %! octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
-%! [status, out] = system (sprintf ("%senv HOME=/tmp OCTAVE_PATH='%s' '%s' --octave-binary='%s' --no-auth 2>&1",
-%!                                  as, strjoin (paths, pathsep ()), server_binary (), octave));
-%! assert (status, 0, out);
+%! root = tempname ("/tmp", "zorvex-server-");
 %! pid = [];
 %! conn = [];
 %! unwind_protect
+%!   paths = server_copy (root);
+%!   [status, out] = system (sprintf ("cd '%s' && %senv HOME=/tmp TMPDIR=/tmp OCTAVE_PATH='%s' '%s' --octave-binary='%s' --no-auth 2>&1",
+%!                                    root, as, strjoin (paths, pathsep ()), server_binary (), octave));
+%!   assert (status, 0, out);
 %!   for wait = 1:50
 %!     if (exist (pid_file, "file"))
 %!       pid = str2double (fileread (pid_file));
@@ -301,4 +322,5 @@
 %!   if (! isempty (pid) && ! isnan (pid))
 %!     kill (pid, 15);
 %!   endif
+%!   zorvex_test_remove (root);
 %! end_unwind_protect
