@@ -45,9 +45,8 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvex_mex
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && octave-cli --no-gui --norc --no-history --quiet \
-	  --eval "warning('off', 'Octave:shadowed-function'); \
-	  addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
-	  addpath('$(CURDIR)/examples'); demo; pressure_vessel"
+	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
+	  addpath('$(CURDIR)/examples'); zorvex_demo; pressure_vessel"
 
 benchmark: build
 	$(BUILD)/benchmarks
@@ -74,8 +73,7 @@ benchmark-quality:
 	cmake --build $(BUILD) -j $(JOBS) --target zorvex_mex
 	mkdir -p $(BUILD)/bench-quality
 	cd $(BUILD)/bench-quality && octave-cli --no-gui --norc --no-history --quiet \
-	  --eval "warning('off', 'Octave:shadowed-function'); \
-	  addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
+	  --eval "addpath('$(CURDIR)/matlab'); addpath('$(abspath $(BUILD))'); \
 	  addpath('$(CURDIR)/examples'); \
 	  addpath('$(CURDIR)/benchmarks/quality'); bench_quality($(QUALITY_ARGS))"
 

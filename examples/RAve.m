@@ -16,7 +16,7 @@ function out = RAve(varargin)
 %   vectors generation, best, average and side, one row per call, in call
 %   order.
 %
-%   See also ROFm, demo.
+%   See also ROFm, zorvex_demo.
 
 persistent history ngen
 if isempty(history)

@@ -25,7 +25,7 @@ function [sides, dvals, dsize] = ROFm(label, x, n)
 %            [u, v, k, m].
 %     DSIZE  the number of values in DVALS; it must equal UserData.inDsize.
 %
-%   See also RAve, demo.
+%   See also RAve, zorvex_demo.
 
 if nargin ~= 3
   error('ROFm:badUsage', 'ROFm: use [SIDES, DVALS, DSIZE] = ROFm(LABEL, X, N)');

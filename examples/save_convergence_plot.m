@@ -11,7 +11,7 @@ function saved = save_convergence_plot(history, file)
 %   Returns true when the file was written, false (with a warning) when no
 %   graphics toolkit can draw here.
 %
-%   See also RAve, demo.
+%   See also RAve, zorvex_demo.
 
 if nargin ~= 2
   error('save_convergence_plot:badUsage', ...

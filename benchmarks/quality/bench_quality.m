@@ -53,9 +53,7 @@ function result = bench_quality (varargin)
   here = fileparts (mfilename ("fullpath"));
   addpath (here);
   if (exist ("pressure_vessel_cost") != 2)
-    state = warning ("off", "Octave:shadowed-function");
     addpath (fullfile (here, "..", "..", "examples"));
-    warning (state);
   endif
 
   settings = parse_arguments (varargin);

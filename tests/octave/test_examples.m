@@ -5,8 +5,6 @@
 %!shared examples
 %! examples = fullfile (fileparts (file_in_loadpath ("test_examples.m")), ...
 %!                      "..", "..", "examples");
-%! ## examples/demo.m shadows Octave's own demo function, as intended.
-%! warning ("off", "Octave:shadowed-function", "local");
 %! addpath (examples);
 
 %!test
@@ -170,3 +168,67 @@
 %! for g = good
 %!   assert (octave_only (g{1}), {}, g{1});
 %! endfor
+
+## With examples/ and matlab/ on the path, as the README has them, none of
+## their files may hide a function of Octave or MATLAB.
+
+%!function clashes = provided_by_octave (names)
+%! ## The NAMES that Octave has as a function: built in, on its default path
+%! ## (looked up from an empty folder), or in an installed package, loaded
+%! ## or not.
+%! saved = path ();
+%! here = pwd ();
+%! scratch = zorvex_test_scratch ();
+%! unwind_protect
+%!   cd (scratch);
+%!   restoredefaultpath ();
+%!   found = cellfun (@(n) exist (n, "file") || exist (n, "builtin"), names);
+%! unwind_protect_cleanup
+%!   path (saved);
+%!   cd (here);
+%!   zorvex_test_remove (scratch);
+%! end_unwind_protect
+%! for p = pkg ("list")
+%!   found |= ismember (names, package_functions (p{1}));
+%! endfor
+%! clashes = names(found);
+%!endfunction
+
+%!function names = package_functions (desc)
+%! ## The functions of the installed package DESC: its .m files, its compiled
+%! ## functions and the functions its PKG_ADD files autoload from these.
+%! arch = fullfile (desc.archprefix, "*");
+%! files = [glob(fullfile (desc.dir, "*.m")); glob(fullfile (arch, "*.oct"));
+%!          glob(fullfile (arch, "*.mex"))];
+%! [~, names] = cellfun (@fileparts, files, "UniformOutput", false);
+%! names = names';
+%! for add = [glob(fullfile (desc.dir, "PKG_ADD")); glob(fullfile (arch, "PKG_ADD"))]'
+%!   loads = regexp (fileread (add{1}), 'autoload\s*\(\s*["'']([^"'']+)', "tokens");
+%!   names = [names, loads{:}];
+%! endfor
+%!endfunction
+
+%!test
+%! ## The look-up finds Octave's functions of every kind, and not ours.
+%! names = {"demo", "sum", "fminsearch", "pconnect", "pserver", "zorvex_demo", "RAve"};
+%! expected = {"demo", "sum", "fminsearch", "pconnect", "pserver"};
+%! if (! any (strcmp (cellfun (@(p) p.name, pkg ("list"), "UniformOutput", false), "parallel")))
+%!   expected(4:5) = [];
+%! endif
+%! assert (provided_by_octave (names), expected);
+
+%!test
+%! ## Every file of examples/ and every public function of matlab/ (the
+%! ## module's help file included) has a name of its own. MATLAB cannot be
+%! ## asked here: its common names of the same trade stand in for it.
+%! matlab = fullfile (examples, "..", "matlab");
+%! files = [dir(fullfile (examples, "*.m")); dir(fullfile (matlab, "*.m"));
+%!          dir(fullfile (matlab, "help", "*.m"))];
+%! names = regexprep ({files.name}, '\.m$', "");
+%! assert (numel (names) >= 9);
+%! matlab_names = {"demo", "ga", "gamultiobj", "optimset", "optimoptions", ...
+%!                 "fminsearch", "fmincon", "fminunc", "intlinprog", ...
+%!                 "particleswarm", "patternsearch", "simulannealbnd", ...
+%!                 "surrogateopt", "plot", "run", "example"};
+%! clashes = union (provided_by_octave (names), intersect (names, matlab_names));
+%! assert (isempty (clashes), "names Octave or MATLAB has: %s", strjoin (clashes, ", "));

@@ -4,7 +4,6 @@
 
 %!shared here
 %! here = fileparts (file_in_loadpath ("test_quality_benchmark.m"));
-%! warning ("off", "Octave:shadowed-function", "local");
 %! addpath (fullfile (here, "..", "..", "benchmarks", "quality"));
 %! addpath (fullfile (here, "..", "..", "examples"));
 
