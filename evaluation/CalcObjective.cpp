@@ -12,6 +12,7 @@
 #include "ModulePrint.h"
 #include "MxValue.h"
 #include "TruncateToInt.h"
+#include "VariableCode.h"
 #include "mex.h"
 
 #include <algorithm>
@@ -180,8 +181,7 @@ const std::vector<double> &scaledSearchedValues(const double *x, int N,
   static std::vector<double> scaled;
   scaled.clear();
   for (int k = 0; k < N; ++k) {
-    const int code = truncateToInt(10.0 * fieldEntry(f.inXopt, f.optCount, k));
-    if (code != 9 && code != 10)
+    if (!isSearched(variableKind(fieldEntry(f.inXopt, f.optCount, k))))
       continue;
     const double low = fieldEntry(f.inXmin, f.minCount, k);
     const double span = fieldEntry(f.inXmax, f.maxCount, k) - low;
@@ -266,32 +266,32 @@ float CalcObjective(GAGenome &genome) {
   for (int k = 0; k < N; ++k) {
     const double option = fieldEntry(inXopt, optCount, k);
     const auto slot = static_cast<std::size_t>(k);
-    switch (truncateToInt(10.0 * option)) {
-    case 0:
+    switch (variableKind(option)) {
+    case VariableKind::fixedInteger:
       x[slot] = fieldEntry(inXval, valCount, k);
       if (MLIO::PrintTrace() > 1)
         modulePrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k,
                      x[slot]);
       break;
-    case 1:
+    case VariableKind::fixedReal:
       x[slot] = fieldEntry(inXval, valCount, k);
       if (MLIO::PrintTrace() > 1)
         modulePrintf("3=* write in x[%2d] real from inXval() = %lf\n", k,
                      x[slot]);
       break;
-    case 9:
+    case VariableKind::searchedReal:
       x[slot] = realDesignValue(mixed, j++);
       if (MLIO::PrintTrace() > 1)
         modulePrintf("2=* write in x[%2d] real from gene()   = %lf\n", k,
                      x[slot]);
       break;
-    case 10:
+    case VariableKind::searchedInteger:
       x[slot] = integerDesignValue(mixed, i++);
       if (MLIO::PrintTrace() > 1)
         modulePrintf("1=* write in x[%2d] int  from gene()   = %lf\n", k,
                      x[slot]);
       break;
-    default:
+    case VariableKind::unknown:
       modulePrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
                    "1.0)\tinXopt[%d]=%lf\n\n ***STOP ! ***\n\n",
                    k, option);

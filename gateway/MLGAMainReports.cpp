@@ -6,6 +6,7 @@
 #include "MixedGenome.h"
 #include "ModulePrint.h"
 #include "TruncateToInt.h"
+#include "VariableCode.h"
 #include "algorithm/GABaseGA.h"
 #include "core/GANumberText.h"
 #include "core/GAStatistics.h"
@@ -120,18 +121,18 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
   for (int i = 0; i < count; ++i) {
     const double option = fieldEntry(inXopt, optCount, i);
     double &value = x[static_cast<std::size_t>(i)];
-    switch (truncateToInt(10.0 * option)) {
-    case 0:
-    case 1:
+    switch (variableKind(option)) {
+    case VariableKind::fixedInteger:
+    case VariableKind::fixedReal:
       value = fieldEntry(inXval, valCount, i);
       break;
-    case 9:
+    case VariableKind::searchedReal:
       value = realDesignValue(mixed, j++);
       break;
-    case 10:
+    case VariableKind::searchedInteger:
       value = integerDesignValue(mixed, k++);
       break;
-    default:
+    case VariableKind::unknown:
       modulePrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
                    "1.0)\tinXopt[%d]=%lf\n\n\n ***STOP ! ***\n\n",
                    i, option);
@@ -186,14 +187,16 @@ void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
     int i = 0;
     for (int k = 0; k < N; ++k) {
       double value = fieldEntry(inXval, valCount, k);
-      switch (truncateToInt(10.0 * fieldEntry(inXopt, optCount, k))) {
-      case 9:
+      switch (variableKind(fieldEntry(inXopt, optCount, k))) {
+      case VariableKind::searchedReal:
         value = realDesignValue(mixed, j++);
         break;
-      case 10:
+      case VariableKind::searchedInteger:
         value = integerDesignValue(mixed, i++);
         break;
-      default:
+      case VariableKind::fixedInteger:
+      case VariableKind::fixedReal:
+      case VariableKind::unknown:
         break;
       }
       writeReadable(os, value);

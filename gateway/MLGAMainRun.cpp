@@ -14,6 +14,7 @@
 #include "ModulePrint.h"
 #include "RunLimits.h"
 #include "TruncateToInt.h"
+#include "VariableCode.h"
 #include "algorithm/StruggleHGA.h"
 #include "core/GAFileFolder.h"
 #include "core/GAParameterList.h"
@@ -244,20 +245,23 @@ int plotPeriod(double PnPlot, int N_GEN) {
   return period < 1 ? 1 : static_cast<int>(period);
 }
 
-void writeVariableLine(std::ostream &log, int code, int i, double value) {
-  switch (code) {
-  case 0:
+void writeVariableLine(std::ostream &log, VariableKind kind, int i,
+                       double value) {
+  switch (kind) {
+  case VariableKind::fixedInteger:
     log << "fixed at initial integer value \tinXval[";
     break;
-  case 1:
+  case VariableKind::fixedReal:
     log << "fixed at initial real    value \tinXval[";
     break;
-  case 9:
+  case VariableKind::searchedReal:
     log << "optimizing the x real    value \tinXval[";
     break;
-  default:
+  case VariableKind::searchedInteger:
     log << "optimizing the x integer value \tinXval[";
     break;
+  case VariableKind::unknown:
+    return; // the build stops at it instead
   }
   log << i << "] = " << value << "\n";
 }
@@ -275,24 +279,25 @@ bool buildAlleleSets(std::ostream &bestLog, MLInterface &userData,
   std::unique_ptr<const SearchLimits> limits;
   constexpr int kInclusive = GAAllele::INCLUSIVE;
   for (int i = 0; i < size; ++i) {
-    const int code = truncateToInt(10.0 * inXopt[i]);
-    if (code == 9 || code == 10) {
-      if (!limits)
-        limits = std::make_unique<const SearchLimits>(userData);
-      const auto lower = static_cast<float>(limits->inXmin[i]);
-      const auto upper = static_cast<float>(limits->inXmax[i]);
-      const auto weight = static_cast<float>(limits->inXwei[i]);
-      if (code == 9)
-        realSets.add(lower, upper, kInclusive, kInclusive, weight);
-      else
-        intSets.add(lower, upper, 1.0f, kInclusive, kInclusive, weight);
-    } else if (code != 0 && code != 1) {
+    const VariableKind kind = variableKind(inXopt[i]);
+    if (kind == VariableKind::unknown) {
       bestLog << "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\t" << i
               << "\n\n\n ***STOP ! ***\n\n";
       modulePrintf(kWrongXopt, i, inXopt[i]);
       return false;
     }
-    writeVariableLine(bestLog, code, i, inXval[i]);
+    if (isSearched(kind)) {
+      if (!limits)
+        limits = std::make_unique<const SearchLimits>(userData);
+      const auto lower = static_cast<float>(limits->inXmin[i]);
+      const auto upper = static_cast<float>(limits->inXmax[i]);
+      const auto weight = static_cast<float>(limits->inXwei[i]);
+      if (kind == VariableKind::searchedReal)
+        realSets.add(lower, upper, kInclusive, kInclusive, weight);
+      else
+        intSets.add(lower, upper, 1.0f, kInclusive, kInclusive, weight);
+    }
+    writeVariableLine(bestLog, kind, i, inXval[i]);
   }
   return true;
 }
@@ -536,16 +541,20 @@ void writeBestGenomeBack(GAGenome &best, MLInterface &userData) {
   int j = 0;
   int k = 0;
   for (int i = 0; i < truncateToInt(size); ++i) {
-    const double option = inXopt[i];
     double value = 0.0;
-    if (option == 1.0) {
+    switch (variableKind(inXopt[i])) {
+    case VariableKind::searchedInteger:
       value = integerDesignValue(mixed, k++);
-    } else if (option == 0.9) {
+      break;
+    case VariableKind::searchedReal:
       value = realDesignValue(mixed, j++);
-    } else if (option == 0.1 || option == 0.0) {
+      break;
+    case VariableKind::fixedInteger:
+    case VariableKind::fixedReal:
       continue;
-    } else {
-      modulePrintf(kWrongXopt, i, option);
+    case VariableKind::unknown:
+      // The build has refused the run before it gets here.
+      modulePrintf(kWrongXopt, i, inXopt[i]);
       continue;
     }
     if (i < inXval.count)

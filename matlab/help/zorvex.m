@@ -13,8 +13,10 @@ function varargout = zorvex(varargin)
 %   designs.
 %     inXsize   N, the number of design variables, at most 1000000.
 %     inXopt    1 x N option codes: 0.0 fixed integer, 0.1 fixed real,
-%               0.9 searched real, 1.0 searched integer. Any other code
-%               stops the run before any evaluation.
+%               0.9 searched real, 1.0 searched integer. A code counts by
+%               its tenths, truncated toward zero (0.95 is a searched real,
+%               -0.05 a fixed integer); any other code stops the run before
+%               any evaluation.
 %     inXval    1 x N values; fixed variables keep theirs. In Genome the
 %               searched entries hold the best design found.
 %     inXmin    1 x N lower bounds of the searched variables (inclusive).

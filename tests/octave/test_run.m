@@ -383,4 +383,57 @@
 %!                "Wrong value for Xopt (should be 0.0, 0.1, 0.9 or 1.0)\t1\n\n\n ***STOP ! ***\n\n"]);
 
 %!test
+%! ## An option code counts by its tenths, truncated: 0.95 searches a real,
+%! ## 1.05 an integer, 0.15 and -0.05 stay fixed. Every searched variable
+%! ## gets its own gene back in Genome, so Genome is the design that scored
+%! ## Result, and the final report in BestIndOfGen.log shows that design.
+%! global ZORVEX_TEST
+%! cases = {
+%!   [0.95 0.9 0.9], [0 0 0], [-3 -3 -3], [3 3 3], [1 -2 0.5];
+%!   [1.05 0.15 0.95 -0.05 1.0 0.9], [0 2.5 0 7 0 0], ...
+%!     [-2 0 -3 0 -2 -3], [5 0 3 0 5 3], [3 2.5 1 7 -1 0.5]};
+%! [~, p, c] = inputs (8, 5, 0, 1);
+%! c.Seed = 5;
+%! for k = 1:rows (cases)
+%!   [opt, val, lo, hi, target] = cases{k, :};
+%!   n = numel (opt);
+%!   u = struct ('inXsize', n, 'inXopt', opt, 'inXval', val, ...
+%!               'inXmin', lo, 'inXmax', hi, 'inXwei', ones (1, n), ...
+%!               'inDsize', n, 'inDwei', ones (1, n));
+%!   zorvex_test_reset (n, target);
+%!   ZORVEX_TEST.record = true;
+%!   [g, r, f, out] = run (u, p, c);
+%!   assert (count (out, 'Wrong value for Xopt'), 0);
+%!   calls = ZORVEX_TEST.calls;
+%!   scored = calls(calls(:, end) == r(4), 1:n);
+%!   assert (any (all (scored == g.inXval, 2)), ...
+%!           sprintf ('case %d: Genome [%s] never scored %g', k, num2str (g.inXval), r(4)));
+%!   assert (r([2 3]), g.inXval([1 n]));
+%!   fixed = abs (opt) < 0.2;
+%!   assert (g.inXval(fixed), val(fixed));
+%!   assert (g.inXval(opt >= 1), fix (g.inXval(opt >= 1)));
+%!   best = fileread ('BestIndOfGen.log');
+%!   last = best(strfind (best, ' ====>> Generation no '):end);
+%!   shown = regexp (last, 'GENOME :x\[\d+\]=(\S+)', 'tokens');
+%!   shown = str2double ([shown{:}]);
+%!   assert (shown, g.inXval, 1e-5 * max (abs (g.inXval)));
+%! endfor
+
+%!test
+%! ## Codes anywhere in a band give the run of the band's standard code.
+%! global ZORVEX_TEST
+%! [u, p, c] = inputs (8, 5, 0, 1);
+%! c.Seed = 9;
+%! bands = [0.15 0.95 1.05 -0.05];
+%! zorvex_test_reset (4, [2.5 1.25 3 7]);
+%! [g, r] = run (u, p, c);
+%! logs = {fileread('BestIndOfGen.log'), fileread('population.txt')};
+%! zorvex_test_reset (4, [2.5 1.25 3 7]);
+%! [gb, rb, ~, out] = run (setfield (u, 'inXopt', bands), p, c);
+%! assert (count (out, 'Wrong value for Xopt'), 0);
+%! assert (gb.inXval, g.inXval);
+%! assert (rb, r);
+%! assert ({fileread('BestIndOfGen.log'), fileread('population.txt')}, logs);
+
+%!test
 %! clear -global ZORVEX_TEST
