@@ -16,13 +16,14 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %
 %   FUN is a function handle or the name of a function. It receives every
 %   variable, fixed ones included, in a vector shaped like LB, and answers
-%   in one of two forms:
-%     F = FUN(X)  with F a real scalar: the score to minimise;
-%     F = FUN(X)  with F a real row of 4 values or more: side results whose
-%                 4th value is the score (the 6th, if any, is the progress
-%                 figure the module reports). OUTPUT.sides returns the row
-%                 of the best design, its 5th value replaced by the average
-%                 score of the final population.
+%   F = FUN(X), a real scalar: the score to minimise. With the option
+%   SideResults true, F may instead be a real row of 4 values or more: side
+%   results whose 4th value is the score (the 6th, if any, is the progress
+%   figure the module reports); OUTPUT.sides returns the row of the best
+%   design, its 5th value replaced by the average score of the final
+%   population. Any other answer ends the call, before the search when the
+%   check below meets it, with the error zorvex_minimize:badObjectiveAnswer,
+%   which names FUN and what it returned (say, a 1x5 double).
 %   A score that is NaN or infinite counts as Inf, worse than any finite
 %   score; when every design of the initial population scores so, the
 %   warning zorvex_minimize:noFiniteScore says so. A scalar F with the
@@ -120,6 +121,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          variables), 'Real' (default otherwise) or 'Bin'
 %                          (0/1 variables: every searched integer variable
 %                          needs bounds 0 and 1).
+%     SideResults          true to let FUN answer a row of side results
+%                          (see above); false by default.
 %     DesignValues         'scaled' (default) or 'objective' (see above).
 %     DesignWeights        weights of the compared values, one each
 %                          (default 1): one per variable with 'scaled'.

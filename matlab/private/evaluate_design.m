@@ -13,10 +13,10 @@ else
   f = problem.fun(reshape(x, problem.shape));
   dvals = (x - problem.lb) .* problem.inv_span;
 end
-if isscalar(f) && isnumeric(f) && isreal(f)
+check_answer(problem, f);
+if isscalar(f)
   sides = [0, 0, 0, double(f), 0, 0];
 else
-  check_score(f);
   sides = double(f);
 end
 if ~isfinite(sides(4))
