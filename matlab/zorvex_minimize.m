@@ -151,7 +151,14 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   The names of OPTIMSET and GAOPTIMSET count as the option of the same
 %   meaning: MaxIter (MaxGenerations), MaxFunEvals (MaxFunctionEvaluations),
 %   StallGenLimit (MaxStallGenerations), TolFun (FunctionTolerance),
-%   TimeLimit (MaxTime), OutputFcns (OutputFcn) and PlotFcns (PlotFcn).
+%   TimeLimit (MaxTime), OutputFcns (OutputFcn) and PlotFcns (PlotFcn). An
+%   empty value ([] or '') stands for the default, as in the structures of
+%   OPTIMSET(), GAOPTIMSET() and OPTIMOPTIONS('ga'). A structure may be a
+%   whole set of ga's options: its fields that are options of ga or
+%   OPTIMSET that zorvex_minimize does not offer (EliteCount,
+%   CrossoverFraction, CreationFcn, MutationFcn, TolX and the like) are
+%   ignored with one warning, zorvex_minimize:ignoredOptions, that names
+%   them all; given as name/value pairs they are errors.
 %
 %   Defaults. PopulationSize 30, MutationRate 0.03, BlendCrossover 'Int'
 %   for integer variables and the local finish with 10 % of the

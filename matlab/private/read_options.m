@@ -3,18 +3,30 @@ function [opts, given] = read_options(args)
 %   [OPTS, GIVEN] = READ_OPTIONS(ARGS) reads ARGS, the arguments after UB:
 %   an options structure, name/value pairs, or a structure followed by
 %   pairs, the pairs taking precedence. Names are not case sensitive and
-%   the aliases of OPTION_TABLE count as their option. OPTS holds every
-%   option, checked; GIVEN lists the names of those the caller set.
+%   the aliases of OPTION_TABLE count as their option. An empty value
+%   stands for the default, as OPTIMSET, GAOPTIMSET and OPTIMOPTIONS leave
+%   the options they were not given. OPTS holds every option, checked;
+%   GIVEN lists the names of those the caller set.
+%
+%   A structure is often a whole set of ga's or optimset's options: its
+%   fields that are options of those this front end does not offer are
+%   ignored, with one warning (zorvex_minimize:ignoredOptions) that names
+%   them all. Any other unknown name, and every unknown name given as a
+%   pair, is an error that suggests the nearest known name.
 
 [names, values, from_struct] = name_value_list(args);
 [table, opts] = option_table();
 known = {table.name};
 given = {};
+ignored = {};
 for k = 1:numel(names)
+  if isempty(values{k})
+    continue;
+  end
   row = find_option(table, names{k});
   if isempty(row)
-    % OPTIMSET fills every field it knows, most of them empty.
-    if from_struct(k) && isempty(values{k})
+    if from_struct(k) && any(strcmpi(names{k}, foreign_options()))
+      ignored{end+1} = names{k}; %#ok<AGROW>
       continue;
     end
     error('zorvex_minimize:unknownOption', ...
@@ -31,6 +43,34 @@ for k = 1:numel(names)
   opts.(name) = value;
   given{end+1} = name; %#ok<AGROW>
 end
+if ~isempty(ignored)
+  warning('zorvex_minimize:ignoredOptions', ...
+          'zorvex_minimize: ignored the options %s, which zorvex_minimize does not offer', ...
+          strjoin(ignored, ', '));
+end
+end
+
+% Options of ga (GAOPTIMSET and OPTIMOPTIONS names) and of OPTIMSET that
+% this front end does not offer.
+function names = foreign_options()
+names = {'AutoScaling', 'ComplexEqn', 'ConstraintTolerance', ...
+         'CreationFcn', 'CrossoverFcn', 'CrossoverFraction', ...
+         'DerivativeCheck', 'Diagnostics', 'DiffMaxChange', ...
+         'DiffMinChange', 'DistanceMeasureFcn', 'EliteCount', ...
+         'FinDiffRelStep', 'FinDiffType', 'FitnessScalingFcn', ...
+         'FunValCheck', 'Generations', 'GradConstr', 'GradObj', ...
+         'HessFcn', 'Hessian', 'HessMult', 'HessPattern', 'HessUpdate', ...
+         'HybridFcn', 'InitialPenalty', 'InitialPopulation', ...
+         'InitialPopulationMatrix', 'InitialPopulationRange', ...
+         'InitialScores', 'InitialScoresMatrix', 'Jacobian', 'JacobMult', ...
+         'JacobPattern', 'LargeScale', 'MaxPCGIter', 'MaxSQPIter', ...
+         'MaxStallTime', 'MigrationDirection', 'MigrationFraction', ...
+         'MigrationInterval', 'MutationFcn', 'NonlinConAlgorithm', ...
+         'NonlinearConstraintAlgorithm', 'ObjectiveLimit', ...
+         'ParetoFraction', 'PenaltyFactor', 'PlotInterval', ...
+         'PopInitRange', 'PopulationType', 'SelectionFcn', 'StallTest', ...
+         'StallTimeLimit', 'TolCon', 'TolX', 'TypicalX', 'Updating', ...
+         'UseVectorized', 'Vectorized'};
 end
 
 % The names and values of a structure, then of the pairs after it.

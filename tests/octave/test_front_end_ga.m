@@ -197,6 +197,64 @@
 %! assert (out.options.MaxGenerations, 3);
 
 %!test
+%! ## Empty fields are defaults, in every structure of options a ga user may
+%! ## have: optimset (), a gaoptimset-style structure and optimoptions-style
+%! ## names. The options of ga and optimset this front end does not offer
+%! ## are ignored in a structure, all named in one warning; as pairs they are
+%! ## errors, and a field that is nobody's option is one too.
+%! f = @(x) sum (x .^ 2);
+%! [~, ~, ~, plain] = zorvex_minimize (f, [-1 -1], [1 1], "Seed", 4, ...
+%!                                     "Display", "off");
+%! ga_names = {"PopulationSize", "Generations", "StallGenLimit", "TolFun", ...
+%!             "TimeLimit", "FitnessLimit", "OutputFcns", "PlotFcns", ...
+%!             "Display", "UseParallel", "EliteCount", "CrossoverFraction", ...
+%!             "CreationFcn", "MutationFcn", "SelectionFcn", "Vectorized"};
+%! options_names = {"MaxGenerations", "MaxStallGenerations", ...
+%!                  "FunctionTolerance", "MaxTime", "OutputFcn", "PlotFcn", ...
+%!                  "MaxIter", "ConstraintTolerance", "UseVectorized"};
+%! empty = @(names) cell2struct (cell (numel (names), 1), names, 1);
+%! for opts = {optimset(), empty(ga_names), empty(options_names)}
+%!   [~, ~, ~, out] = zorvex_minimize (f, [-1 -1], [1 1], opts{1}, "Seed", 4, ...
+%!                                     "Display", "off");
+%!   assert (out.options, plain.options);
+%!   assert (out.history, plain.history);
+%! endfor
+%! ga = empty (ga_names);
+%! ga.PopulationSize = 12;
+%! ga.Display = "off";
+%! ga.EliteCount = 2;
+%! ga.CrossoverFraction = 0.8;
+%! ga.CreationFcn = @sin;
+%! ga.MutationFcn = {@cos, 1, 1};
+%! ga.TolX = 1e-6;
+%! lastwarn ("");
+%! text = evalc ("[~, ~, ~, out] = zorvex_minimize (f, [-1 -1], [1 1], ga, 'MaxGenerations', 3);");
+%! [msg, id] = lastwarn ();
+%! assert (id, "zorvex_minimize:ignoredOptions");
+%! assert (numel (strfind (text, "warning:")), 1, text);
+%! for name = {"EliteCount", "CrossoverFraction", "CreationFcn", "MutationFcn", "TolX"}
+%!   assert (! isempty (strfind (msg, name{1})), name{1});
+%! endfor
+%! assert ([out.options.PopulationSize, out.generations], [12, 3]);
+%! cases = {
+%!   {"EliteCount", 2},                  "unknown option 'EliteCount'"
+%!   {"TolX", 1e-6},                     "unknown option 'TolX'"
+%!   {"MutationRates", 0.1},             "did you mean 'MutationRate'?"
+%!   {struct("PopulatonSize", 5)},       "did you mean 'PopulationSize'?"
+%!   {struct("EliteCount", 2, "Sead", 1)}, "did you mean 'Seed'?"
+%! };
+%! for k = 1:rows (cases)
+%!   msg = "";
+%!   try
+%!     zorvex_minimize (f, [-1 -1], [1 1], cases{k, 1}{:}, "Display", "off");
+%!   catch err
+%!     assert (err.identifier, "zorvex_minimize:unknownOption");
+%!     msg = err.message;
+%!   end_try_catch
+%!   assert (! isempty (strfind (msg, cases{k, 2})), "case %d: %s", k, msg);
+%! endfor
+
+%!test
 %! ## 'Bin' crosses 0/1 variables: integer variables bounded 0 and 1 work.
 %! [x, fval] = zorvex_minimize (@(x) sum ((x - [1 0 1]) .^ 2), [0 0 0], [1 1 1], ...
 %!                              "IntCon", 1:3, "BlendCrossover", "Bin", ...
