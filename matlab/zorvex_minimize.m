@@ -75,8 +75,11 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          generation: generation, evaluations, best and
 %                          mean score, stall generations, then the exit
 %                          message) or 'diagnose' (the options in force,
-%                          then the module's own trace, then 'iter'). The
-%                          module's trace is shown only with 'diagnose'.
+%                          whole numbers such as Seed in full, then 'iter',
+%                          each search followed by the module's own trace,
+%                          shown in UTF-8). The module's trace is shown
+%                          only with 'diagnose'; zorvex_trace.txt in the
+%                          log folder keeps it as the module writes it.
 %     OutputFcn            a function handle, or a cell array of them,
 %                          called as STATE = F(OPTIONS, STATE, FLAG) with
 %                          FLAG 'init' (generation 0), 'iter' (every later

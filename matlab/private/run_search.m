@@ -17,8 +17,11 @@ if ~isfolder(job.logDir)
   mkdir(job.logDir);
 end
 final_file = 'final_population.txt';
+trace_file = 'zorvex_trace.txt';
 [UserData, Parameters, ControlData] = module_arguments(problem, opts, job);
 ControlData.FinalPopulation = final_file;
+ControlData.TraceFile = trace_file;
+diagnose = strcmp(opts.Display, 'diagnose');
 
 table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
 if table && opts.Restarts > 1
@@ -32,9 +35,15 @@ try
   [Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData); %#ok<ASGLU>
 catch err
   recorder('end', outer);
+  if diagnose
+    show_trace(fullfile(job.logDir, trace_file));
+  end
   rethrow(err);
 end
 state = recorder('end', outer);
+if diagnose
+  show_trace(fullfile(job.logDir, trace_file));
+end
 call_user_functions(opts, state.user, 'done');
 
 if numel(Result) < 4
@@ -89,10 +98,6 @@ Parameters = struct('BCOname', opts.BlendCrossover, 'BCOBmut', 0.09, ...
 ControlData = struct('PTrace', 0, 'PnPlot', -10, 'Objective', objective, ...
                      'Progress', @recorder, 'Seed', job.seed, ...
                      'LogDir', job.logDir, 'ScoreOnly', problem.score_only);
-% The module's trace goes to the log folder, except for 'diagnose'.
-if ~strcmp(opts.Display, 'diagnose')
-  ControlData.TraceFile = 'zorvex_trace.txt';
-end
 end
 
 % The module's full-precision copy of the final population: one member a

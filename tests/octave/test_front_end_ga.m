@@ -122,6 +122,34 @@
 %! assert (! isempty (options) && ! isempty (trace) && options(1) < trace(1));
 
 %!test
+%! ## 'diagnose' shows text that regexp takes: the module's Latin-1 bytes
+%! ## (the pound signs of its banner) arrive in UTF-8, while the trace file
+%! ## keeps the module's own bytes. Its Seed line, given back, repeats the
+%! ## run.
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   args = {@shifted_bowl, [-3 -3 -3], [3 3 3], "IntCon", 3, ...
+%!           "PopulationSize", 10, "MaxGenerations", 4, ...
+%!           "LocalFinish", "none", "LogDir", dir};
+%!   out = evalc ("[x1, ~, ~, o1] = zorvex_minimize (args{:}, 'Display', 'diagnose');");
+%!   assert (! isempty (regexp (out, 'MLGAMain', "once")));
+%!   assert (! isempty (strfind (out, char ([194 163 194 163 194 163]))));
+%!   fid = fopen (fullfile (dir, "zorvex_trace.txt"), "r");
+%!   bytes = fread (fid, Inf, "uint8")';
+%!   fclose (fid);
+%!   assert (! isempty (strfind (char (bytes), char ([163 163 163]))));
+%!   assert (! any (bytes == 194));
+%!   seed = regexp (out, '\n\s*Seed\s+(\S+)\n', "tokens", "once");
+%!   assert (seed{1}, sprintf ("%d", o1.seed));
+%!   [x2, ~, ~, o2] = zorvex_minimize (args{:}, "Display", "off", ...
+%!                                     "Seed", str2double (seed{1}));
+%!   assert (x2, x1);
+%!   assert (o2.history, o1.history);
+%! unwind_protect_cleanup
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
+%!test
 %! ## Without LogDir a call leaves no file behind, in the current folder or
 %! ## the temporary one, also when the objective fails; with LogDir every
 %! ## file stays there.
