@@ -96,10 +96,14 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     UseParallel          true to run the restarts in parallel processes
 %                          (Octave's parallel package, PARCELLFUN); false
 %                          by default. Restarts with an OutputFcn or
-%                          PlotFcn always run in this process.
+%                          PlotFcn always run in this process. Only
+%                          restarts run in parallel: with Restarts 1 the
+%                          search runs in this process, with the warning
+%                          zorvex_minimize:parallelNeedsRestarts.
 %     Cluster              a connection made with PCONNECT (Octave's
 %                          parallel package): the restarts run on its
-%                          servers through NETCELLFUN.
+%                          servers through NETCELLFUN (with Restarts 1, in
+%                          this process, with the same warning).
 %     Restarts             number of independent searches (default 1),
 %                          with seeds Seed, Seed+1, ...; the best is
 %                          returned and every search is summarised in

@@ -36,9 +36,15 @@ runs = [runs{:}];
 end
 
 % Where the restarts run: here unless asked otherwise, and always here for
-% output and plot functions, which belong to this session.
+% output and plot functions, which belong to this session. A single search
+% runs here too: only restarts run in parallel.
 function how = restart_mode(opts)
 how = struct('mode', 'serial', 'connection', []);
+if opts.Restarts < 2 && (opts.UseParallel || ~isempty(opts.Cluster))
+  warning('zorvex_minimize:parallelNeedsRestarts', ...
+          ['zorvex_minimize: UseParallel and Cluster run restarts in ', ...
+           'parallel, and there is one search (Restarts 1): it runs here']);
+end
 if opts.Restarts < 2 || ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn)
   return;
 end

@@ -283,6 +283,21 @@
 %! endfor
 
 %!test
+%! ## UseParallel runs restarts in parallel: a single search runs here, with
+%! ## a warning that says so, and finds what it finds without the option.
+%! [x1, ~, ~, o1] = zorvex_minimize (common ("MaxGenerations", 5){:});
+%! lastwarn ("");
+%! [x2, ~, ~, o2] = zorvex_minimize (common ("MaxGenerations", 5, ...
+%!                                           "UseParallel", true){:});
+%! [msg, id] = lastwarn ();
+%! assert (id, "zorvex_minimize:parallelNeedsRestarts");
+%! assert (! isempty (strfind (msg, "Restarts")), msg);
+%! assert ({x2, o2.history}, {x1, o1.history});
+%! lastwarn ("");
+%! zorvex_minimize (common ("MaxGenerations", 2, "Restarts", 2){:});
+%! assert (lastwarn (), "");
+
+%!test
 %! ## 'Bin' crosses 0/1 variables: integer variables bounded 0 and 1 work.
 %! [x, fval] = zorvex_minimize (@(x) sum ((x - [1 0 1]) .^ 2), [0 0 0], [1 1 1], ...
 %!                              "IntCon", 1:3, "BlendCrossover", "Bin", ...
