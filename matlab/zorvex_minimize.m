@@ -222,7 +222,7 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %         [2 10 2], 'IntCon', 2, 'Seed', 7, 'MaxGenerations', 20, ...
 %         'PopulationSize', 20, 'Display', 'iter');
 %   prints a table that begins
-%                                   Best            Mean         Stall
+%                                       Best            Mean         Stall
 %     Generation   Func-count           f(x)            f(x)   Generations
 %              0           20        3.02057         17.0639             0
 %              1           40        3.02057         15.6776             1

@@ -357,6 +357,29 @@
 
 
 %!test
+%! ## The example of help zorvex_minimize, run as it stands there, prints
+%! ## the lines of the table the help shows, and ends where it says.
+%! text = evalc ("help zorvex_minimize");
+%! lines = strsplit (text, "\n");
+%! first = find (! cellfun (@isempty, regexp (lines, '^\s*Example:')), 1);
+%! table = find (! cellfun (@isempty, regexp (lines, 'prints a table that begins')), 1);
+%! finish = find (! cellfun (@isempty, regexp (lines, 'then the local finish')), 1);
+%! assert (! isempty (first) && first < table && table < finish);
+%! code = strjoin (regexprep (strtrim (lines(first + 1:table - 1)), '\.\.\.$', ""), " ");
+%! shown = lines(table + 1:finish - 1);
+%! ## The table is indented in the help as far as its "Generation" is.
+%! indent = regexp (shown{2}, '^ *', "end");
+%! shown = cellfun (@(l) l(indent + 1:end), shown, "UniformOutput", false);
+%! out = evalc (code);
+%! printed = strsplit (out, "\n");
+%! printed = printed(! cellfun (@isempty, printed));
+%! assert (printed(1:numel (shown)), shown);
+%! assert (! isempty (regexp (out, 'Local finish: best score [^\n]+\nOptimization terminated', "once")));
+%! assert (x, [0.5 3 2], 0.01);
+%! assert (fval, 2, 1e-3);
+%! assert (fval <= output.history.best(end));
+
+%!test
 %! ## The README's way from the project root, in a new session: relative
 %! ## folders on the path, in either order, and a LogDir. The search never
 %! ## changes folder, so the module stays found, and nothing lands in the
