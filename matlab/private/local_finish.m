@@ -94,6 +94,7 @@ if problem.user_dvals
 else
   row = problem.fun(reshape(x, problem.shape));
 end
+check_answer(problem, row);
 row = double(row);
 f = row(min(4, numel(row)));
 if ~isfinite(f)
