@@ -4,7 +4,9 @@ function runs = run_restarts(entry, jobs, how)
 %   every job and returns the results in a cell array of the size of JOBS,
 %   in the jobs' order, however they were run.
 %
-%   ENTRY is the name of a public function that every process can call.
+%   ENTRY is the name of a function that zorvex_worker can call in every
+%   process: a public function, or a private one of the front end (such
+%   as run_search).
 %   JOBS is a cell array of structures; they travel to other processes, so
 %   they may hold plain data and handles to anonymous functions or to
 %   functions in function files on the other processes' path.
@@ -191,18 +193,28 @@ if isempty(servers)
 end
 % A function missing on a server would otherwise come back as an obscure
 % failure of the whole transfer.
-names = {'zorvex_worker', entry};
 for s = 1:numel(servers)
-  for k = 1:numel(names)
-    found = rfeval(@exist, names{k}, 1, [], servers(s));
-    if ~any(found{1} == [2 3 5])
-      where = network_get_info(servers(s));
-      error('zorvex_minimize:notOnServer', ...
-            'zorvex_minimize: server %s cannot find the function %s: add the zorvex folders to its path', ...
-            where.peername, names{k});
+  worker = rfeval(@which, 'zorvex_worker', 1, [], servers(s));
+  if isempty(worker{1})
+    not_on_server(servers(s), 'zorvex_worker');
+  end
+  found = rfeval(@exist, entry, 1, [], servers(s));
+  if ~any(found{1} == [2 3 5])
+    % A private function of the front end, beside zorvex_worker.
+    private_file = fullfile(fileparts(worker{1}), 'private', [entry '.m']);
+    found = rfeval(@exist, private_file, 'file', 1, [], servers(s));
+    if found{1} ~= 2
+      not_on_server(servers(s), entry);
     end
   end
 end
+end
+
+function not_on_server(server, name)
+where = network_get_info(server);
+error('zorvex_minimize:notOnServer', ...
+      'zorvex_minimize: server %s cannot find the function %s: add the zorvex folders to its path', ...
+      where.peername, name);
 end
 
 function outcomes = on_servers(servers, entry, jobs)

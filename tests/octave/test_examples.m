@@ -147,6 +147,24 @@
 %! endfor
 
 %!test
+%! ## The front end passes too, its private parts included, but for the two
+%! ## files that only Octave's worker processes run.
+%! matlab = fileparts (which ("zorvex_minimize"));
+%! files = [glob(fullfile (matlab, "*.m")); glob(fullfile (matlab, "private", "*.m"))];
+%! octave_only_files = {"zorvex_worker.m", "run_restarts.m"};
+%! checked = 0;
+%! for k = 1:numel (files)
+%!   [~, name, ext] = fileparts (files{k});
+%!   if (any (strcmp ([name ext], octave_only_files)))
+%!     continue;
+%!   endif
+%!   problems = octave_only (fileread (files{k}));
+%!   assert (isempty (problems), "%s: %s", files{k}, strjoin (problems, "; "));
+%!   checked += 1;
+%! endfor
+%! assert (checked >= 20);
+
+%!test
 %! ## The check finds each construct, and passes what MATLAB takes: quotes
 %! ## as transposes, Octave syntax inside strings and comments, ~=, and
 %! ## parentheses continued with "...".

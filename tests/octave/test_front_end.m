@@ -5,6 +5,16 @@
 %! x = (x(1) - 1.3)^2 + (x(2) - 4)^2 + (x(3) + 2)^2 + x(4);
 %!endfunction
 
+%!function [f, d] = row_after_check (x)
+%! ## A scalar at the middle of the bounds, where the check calls it; a row
+%! ## of side results anywhere else.
+%! f = sum (x .^ 2);
+%! if (any (x != 0.5))
+%!   f = [1 2 3 f];
+%! endif
+%! d = x(:)';
+%!endfunction
+
 %!function f = fail_late (x)
 %! persistent calls = 0;
 %! calls += 1;
@@ -132,8 +142,12 @@
 %!     {f, [0 0], [1 1], "Restarts", 0},         "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "LogDir", 7},           "zorvex_minimize:badOption"
 %!     {f, [0 0], [1 1], "DesignWeights", [1 1 1]}, "zorvex_minimize:badOption"
-%!     {@(x) [1 2], [0 0], [1 1]},               "zorvex_minimize:badObjectiveValue"
-%!     {@(x) "text", [0 0], [1 1]},              "zorvex_minimize:badObjectiveValue"
+%!     {@(x) [1 2], [0 0], [1 1]},               "zorvex_minimize:badObjectiveAnswer"
+%!     {@(x) "text", [0 0], [1 1]},              "zorvex_minimize:badObjectiveAnswer"
+%!     {@(x) [1 2 3 4], [0 0], [1 1]},           "zorvex_minimize:badObjectiveAnswer"
+%!     {@(x) [1 2 3], [0 0], [1 1], "SideResults", true}, "zorvex_minimize:badObjectiveAnswer"
+%!     {@(x) [1; 2; 3; 4], [0 0], [1 1], "SideResults", true}, "zorvex_minimize:badObjectiveAnswer"
+%!     {f, [0 0], [1 1], "SideResults", "yes"},  "zorvex_minimize:badOption"
 %!   };
 %!   for k = 1:rows (cases)
 %!     id = "";
@@ -193,6 +207,51 @@
 %! end_unwind_protect
 
 %!test
+%! ## A function that answers anything but a real scalar is stopped before
+%! ## the search, by an error that names it and what it returned; without
+%! ## SideResults a row is such an answer. One that changes its form during
+%! ## the search is stopped there.
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   cases = {
+%!     @(x) (x - 0.3) .^ 2,  {},                     "returned a 1x5 double"
+%!     @(x) (x - 0.3)' .^ 2, {"SideResults", true},  "returned a 5x1 double"
+%!     @(x) 1i,              {},                     "returned a 1x1 complex double"
+%!     @(x) {1},             {"SideResults", true},  "returned a 1x1 cell"
+%!   };
+%!   for k = 1:rows (cases)
+%!     msg = "";
+%!     try
+%!       zorvex_minimize (cases{k, 1}, zeros (1, 5), ones (1, 5), cases{k, 2}{:},
+%!                        "Display", "off", "LogDir", dir);
+%!     catch err
+%!       assert (err.identifier, "zorvex_minimize:badObjectiveAnswer");
+%!       msg = err.message;
+%!     end_try_catch
+%!     assert (! isempty (strfind (msg, func2str (cases{k, 1}))), msg);
+%!     assert (! isempty (strfind (msg, cases{k, 3})), msg);
+%!   endfor
+%!   assert (isempty (glob (fullfile (dir, "*"))));
+%!   ## A row answer after the check, in the two ways FUN is called: by the
+%!   ## module itself, and through the front end.
+%!   forms = {{},                             "zorvex:badObjectiveAnswer"
+%!            {"DesignValues", "objective"},  "zorvex_minimize:badObjectiveAnswer"};
+%!   for k = 1:rows (forms)
+%!     id = "";
+%!     try
+%!       zorvex_minimize (@row_after_check, [0 0], [1 1],
+%!                        forms{k, 1}{:}, "Display", "off", "PopulationSize", 4,
+%!                        "MaxGenerations", 2);
+%!     catch err
+%!       id = err.identifier;
+%!     end_try_catch
+%!     assert (id, forms{k, 2});
+%!   endfor
+%! unwind_protect_cleanup
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
+%!test
 %! ## A row of side results: its 4th value is the score, the returned row has
 %! ## the final average in its 5th place; the objective's own design values
 %! ## are compared, and Display "off" prints nothing while "iter" prints one
@@ -200,7 +259,7 @@
 %! dir = zorvex_test_scratch ();
 %! unwind_protect
 %!   fun = @(x) deal ([x(1), x(2), 7, (x(1) - 2)^2 + x(2)^2, 0, 1], x(1));
-%!   opts = struct ("IntCon", 2, "DesignValues", "objective",
+%!   opts = struct ("IntCon", 2, "DesignValues", "objective", "SideResults", true,
 %!                  "PopulationSize", 10, "MaxGenerations", 8, "Seed", 5,
 %!                  "MaxStallGenerations", Inf, "LogDir", dir,
 %!                  "Display", "off");
@@ -296,6 +355,29 @@
 %! endfor
 %! assert (! isempty (strfind (text, "Example")));
 
+
+%!test
+%! ## The example of help zorvex_minimize, run as it stands there, prints
+%! ## the lines of the table the help shows, and ends where it says.
+%! text = evalc ("help zorvex_minimize");
+%! lines = strsplit (text, "\n");
+%! first = find (! cellfun (@isempty, regexp (lines, '^\s*Example:')), 1);
+%! table = find (! cellfun (@isempty, regexp (lines, 'prints a table that begins')), 1);
+%! finish = find (! cellfun (@isempty, regexp (lines, 'then the local finish')), 1);
+%! assert (! isempty (first) && first < table && table < finish);
+%! code = strjoin (regexprep (strtrim (lines(first + 1:table - 1)), '\.\.\.$', ""), " ");
+%! shown = lines(table + 1:finish - 1);
+%! ## The table is indented in the help as far as its "Generation" is.
+%! indent = regexp (shown{2}, '^ *', "end");
+%! shown = cellfun (@(l) l(indent + 1:end), shown, "UniformOutput", false);
+%! out = evalc (code);
+%! printed = strsplit (out, "\n");
+%! printed = printed(! cellfun (@isempty, printed));
+%! assert (printed(1:numel (shown)), shown);
+%! assert (! isempty (regexp (out, 'Local finish: best score [^\n]+\nOptimization terminated', "once")));
+%! assert (x, [0.5 3 2], 0.01);
+%! assert (fval, 2, 1e-3);
+%! assert (fval <= output.history.best(end));
 
 %!test
 %! ## The README's way from the project root, in a new session: relative

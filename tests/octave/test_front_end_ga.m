@@ -122,6 +122,34 @@
 %! assert (! isempty (options) && ! isempty (trace) && options(1) < trace(1));
 
 %!test
+%! ## 'diagnose' shows text that regexp takes: the module's Latin-1 bytes
+%! ## (the pound signs of its banner) arrive in UTF-8, while the trace file
+%! ## keeps the module's own bytes. Its Seed line, given back, repeats the
+%! ## run.
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   args = {@shifted_bowl, [-3 -3 -3], [3 3 3], "IntCon", 3, ...
+%!           "PopulationSize", 10, "MaxGenerations", 4, ...
+%!           "LocalFinish", "none", "LogDir", dir};
+%!   out = evalc ("[x1, ~, ~, o1] = zorvex_minimize (args{:}, 'Display', 'diagnose');");
+%!   assert (! isempty (regexp (out, 'MLGAMain', "once")));
+%!   assert (! isempty (strfind (out, char ([194 163 194 163 194 163]))));
+%!   fid = fopen (fullfile (dir, "zorvex_trace.txt"), "r");
+%!   bytes = fread (fid, Inf, "uint8")';
+%!   fclose (fid);
+%!   assert (! isempty (strfind (char (bytes), char ([163 163 163]))));
+%!   assert (! any (bytes == 194));
+%!   seed = regexp (out, '\n\s*Seed\s+(\S+)\n', "tokens", "once");
+%!   assert (seed{1}, sprintf ("%d", o1.seed));
+%!   [x2, ~, ~, o2] = zorvex_minimize (args{:}, "Display", "off", ...
+%!                                     "Seed", str2double (seed{1}));
+%!   assert (x2, x1);
+%!   assert (o2.history, o1.history);
+%! unwind_protect_cleanup
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
+%!test
 %! ## Without LogDir a call leaves no file behind, in the current folder or
 %! ## the temporary one, also when the objective fails; with LogDir every
 %! ## file stays there.
@@ -195,6 +223,79 @@
 %! opts = struct ("MaxGenerations", 3, "TolX", [], "Display", "off");
 %! [~, ~, ~, out] = zorvex_minimize (@shifted_bowl, [-1 -1 -1], [1 1 1], opts);
 %! assert (out.options.MaxGenerations, 3);
+
+%!test
+%! ## Empty fields are defaults, in every structure of options a ga user may
+%! ## have: optimset (), a gaoptimset-style structure and optimoptions-style
+%! ## names. The options of ga and optimset this front end does not offer
+%! ## are ignored in a structure, all named in one warning; as pairs they are
+%! ## errors, and a field that is nobody's option is one too.
+%! f = @(x) sum (x .^ 2);
+%! [~, ~, ~, plain] = zorvex_minimize (f, [-1 -1], [1 1], "Seed", 4, ...
+%!                                     "Display", "off");
+%! ga_names = {"PopulationSize", "Generations", "StallGenLimit", "TolFun", ...
+%!             "TimeLimit", "FitnessLimit", "OutputFcns", "PlotFcns", ...
+%!             "Display", "UseParallel", "EliteCount", "CrossoverFraction", ...
+%!             "CreationFcn", "MutationFcn", "SelectionFcn", "Vectorized"};
+%! options_names = {"MaxGenerations", "MaxStallGenerations", ...
+%!                  "FunctionTolerance", "MaxTime", "OutputFcn", "PlotFcn", ...
+%!                  "MaxIter", "ConstraintTolerance", "UseVectorized"};
+%! empty = @(names) cell2struct (cell (numel (names), 1), names, 1);
+%! for opts = {optimset(), empty(ga_names), empty(options_names)}
+%!   [~, ~, ~, out] = zorvex_minimize (f, [-1 -1], [1 1], opts{1}, "Seed", 4, ...
+%!                                     "Display", "off");
+%!   assert (out.options, plain.options);
+%!   assert (out.history, plain.history);
+%! endfor
+%! ga = empty (ga_names);
+%! ga.PopulationSize = 12;
+%! ga.Display = "off";
+%! ga.EliteCount = 2;
+%! ga.CrossoverFraction = 0.8;
+%! ga.CreationFcn = @sin;
+%! ga.MutationFcn = {@cos, 1, 1};
+%! ga.TolX = 1e-6;
+%! lastwarn ("");
+%! text = evalc ("[~, ~, ~, out] = zorvex_minimize (f, [-1 -1], [1 1], ga, 'MaxGenerations', 3);");
+%! [msg, id] = lastwarn ();
+%! assert (id, "zorvex_minimize:ignoredOptions");
+%! assert (numel (strfind (text, "warning:")), 1, text);
+%! for name = {"EliteCount", "CrossoverFraction", "CreationFcn", "MutationFcn", "TolX"}
+%!   assert (! isempty (strfind (msg, name{1})), name{1});
+%! endfor
+%! assert ([out.options.PopulationSize, out.generations], [12, 3]);
+%! cases = {
+%!   {"EliteCount", 2},                  "unknown option 'EliteCount'"
+%!   {"TolX", 1e-6},                     "unknown option 'TolX'"
+%!   {"MutationRates", 0.1},             "did you mean 'MutationRate'?"
+%!   {struct("PopulatonSize", 5)},       "did you mean 'PopulationSize'?"
+%!   {struct("EliteCount", 2, "Sead", 1)}, "did you mean 'Seed'?"
+%! };
+%! for k = 1:rows (cases)
+%!   msg = "";
+%!   try
+%!     zorvex_minimize (f, [-1 -1], [1 1], cases{k, 1}{:}, "Display", "off");
+%!   catch err
+%!     assert (err.identifier, "zorvex_minimize:unknownOption");
+%!     msg = err.message;
+%!   end_try_catch
+%!   assert (! isempty (strfind (msg, cases{k, 2})), "case %d: %s", k, msg);
+%! endfor
+
+%!test
+%! ## UseParallel runs restarts in parallel: a single search runs here, with
+%! ## a warning that says so, and finds what it finds without the option.
+%! [x1, ~, ~, o1] = zorvex_minimize (common ("MaxGenerations", 5){:});
+%! lastwarn ("");
+%! [x2, ~, ~, o2] = zorvex_minimize (common ("MaxGenerations", 5, ...
+%!                                           "UseParallel", true){:});
+%! [msg, id] = lastwarn ();
+%! assert (id, "zorvex_minimize:parallelNeedsRestarts");
+%! assert (! isempty (strfind (msg, "Restarts")), msg);
+%! assert ({x2, o2.history}, {x1, o1.history});
+%! lastwarn ("");
+%! zorvex_minimize (common ("MaxGenerations", 2, "Restarts", 2){:});
+%! assert (lastwarn (), "");
 
 %!test
 %! ## 'Bin' crosses 0/1 variables: integer variables bounded 0 and 1 work.

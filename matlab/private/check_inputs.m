@@ -1,0 +1,36 @@
+function [fun, lb, ub] = check_inputs(fun, lb, ub)
+%CHECK_INPUTS  The objective and the bounds of a zorvex_minimize call, checked.
+%   [FUN, LB, UB] = CHECK_INPUTS(FUN, LB, UB) returns FUN as a function
+%   handle (a function name is converted) and the bounds as doubles, or
+%   raises the error that names what is wrong with them.
+
+if ischar(fun) && isrow(fun) && any(exist(fun) == [2 3 5]) %#ok<EXIST>
+  fun = str2func(fun);
+end
+if ~isa(fun, 'function_handle')
+  error('zorvex_minimize:badObjective', ...
+        'zorvex_minimize: FUN must be a function handle or the name of a function');
+end
+if ~(isnumeric(lb) && isreal(lb) && isvector(lb) ...
+     && isnumeric(ub) && isreal(ub) && isvector(ub))
+  error('zorvex_minimize:badBounds', ...
+        'zorvex_minimize: LB and UB must be real numeric vectors');
+end
+if numel(lb) ~= numel(ub)
+  error('zorvex_minimize:boundsSize', ...
+        'zorvex_minimize: LB and UB differ in length (%d and %d)', ...
+        numel(lb), numel(ub));
+end
+lb = double(lb);
+ub = double(ub);
+if ~all(isfinite([lb(:); ub(:)]))
+  error('zorvex_minimize:badBounds', ...
+        'zorvex_minimize: the bounds must be finite numbers');
+end
+wrong = find(lb(:) > ub(:), 1);
+if ~isempty(wrong)
+  error('zorvex_minimize:boundsOrder', ...
+        'zorvex_minimize: LB(%d) = %g is above UB(%d) = %g', ...
+        wrong, lb(wrong), wrong, ub(wrong));
+end
+end

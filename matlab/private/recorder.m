@@ -1,0 +1,118 @@
+function out = recorder(command, varargin)
+%RECORDER  What one search has seen, generation by generation.
+%   CODE = RECORDER(BEST, AVERAGE, SIDE, GENERATION) is the module's
+%   progress callback, called once per generation and once more at the
+%   end: it records the generation, shows its line of the table, updates
+%   the live figure, calls the output and plot functions, and answers 990
+%   when a stopping rule holds (989, going on, otherwise).
+%   RECORDER('count') counts one evaluation of the objective.
+%   OUTER = RECORDER('begin', OPTS, TABLE, LIVE) starts a new record and
+%   returns the one it replaces, so that a search run inside an objective
+%   does not spoil the outer one.
+%   STATE = RECORDER('end', OUTER) returns the current record (count,
+%   history, exitflag and the output functions' state, user) and puts
+%   OUTER back.
+
+persistent state
+if isnumeric(command)
+  [state, out] = record_generation(state, command, varargin{1}, varargin{3});
+  return;
+end
+if isempty(state)
+  [~, defaults] = option_table();
+  state = fresh_record(defaults, false, false);
+end
+out = [];
+switch command
+  case 'count'
+    state.count = state.count + 1;
+  case 'begin'
+    out = state;
+    state = fresh_record(varargin{:});
+  case 'end'
+    out = struct('count', state.count, 'history', history_of(state), ...
+                 'exitflag', state.exitflag, 'user', state.user);
+    state = varargin{1};
+end
+end
+
+function r = fresh_record(opts, table, live)
+capacity = opts.MaxGenerations + 2;
+user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
+              'Mean', zeros(0, 1), 'StallGenerations', 0, ...
+              'LastImprovement', 0, 'StartTime', tic(), 'StopFlag', '');
+r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
+           'best', zeros(capacity, 1), 'average', zeros(capacity, 1), ...
+           'opts', opts, 'table', table, 'live', live, 'exitflag', 0, ...
+           'improved', 0, 'user', user, ...
+           'has_user_functions', ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn));
+end
+
+function [state, code] = record_generation(state, best, average, generation)
+code = 989;
+k = state.n;
+% The module's final call after a stop repeats the last generation.
+if k > 0 && generation == state.generation(k)
+  return;
+end
+k = k + 1;
+state.n = k;
+state.generation(k) = generation;
+state.best(k) = best;
+state.average(k) = average;
+if k == 1 || best < state.best(state.improved)
+  state.improved = k;
+end
+stall = k - state.improved;
+if state.table
+  show_generation(k == 1, generation, ...
+                  state.opts.PopulationSize * (1 + generation), best, ...
+                  average, stall);
+end
+if state.live
+  live_figure('update', state.opts.PlotTitle, history_of(state));
+end
+% The final call after the last generation: nothing is left to stop.
+if generation >= state.opts.MaxGenerations
+  return;
+end
+% The state that output and plot functions see is built only for them: this
+% runs at every generation.
+stopped_by_user = false;
+if state.has_user_functions
+  state.user = user_state(state, stall);
+  [state.user, stopped_by_user] = call_user_functions(state.opts, ...
+                                                      state.user, ...
+                                                      init_or_iter(k));
+end
+exitflag = stop_rule(state.opts, state.best(1:k), state.user.StartTime, ...
+                     stopped_by_user);
+if exitflag ~= 0
+  state.exitflag = exitflag;
+  code = 990;
+end
+end
+
+function flag = init_or_iter(k)
+flag = 'iter';
+if k == 1
+  flag = 'init';
+end
+end
+
+function user = user_state(state, stall)
+k = 1:state.n;
+user = state.user;
+user.Generation = state.generation(state.n);
+user.FunEval = state.opts.PopulationSize * (1 + user.Generation);
+user.Best = state.best(k);
+user.Mean = state.average(k);
+user.StallGenerations = stall;
+user.LastImprovement = state.generation(state.improved);
+end
+
+function history = history_of(state)
+k = 1:state.n;
+history = struct('generation', state.generation(k), ...
+                 'best', state.best(k), 'mean', state.average(k));
+end

@@ -1,0 +1,25 @@
+function report_result(runs, result, opts)
+%REPORT_RESULT  What the user sees once the searches and the finish are over.
+%   REPORT_RESULT(RUNS, RESULT, OPTS) warns of every search whose initial
+%   population scored no finite value (zorvex_minimize:noFiniteScore),
+%   draws the convergence plot that the option Plot asks for, and prints
+%   the exit message unless Display is 'off'.
+
+for k = 1:numel(runs)
+  if ~isfinite(runs(k).history.best(1))
+    note = '';
+    if numel(runs) > 1
+      note = sprintf(' (restart %d)', k);
+    end
+    warning('zorvex_minimize:noFiniteScore', ...
+            'zorvex_minimize: FUN answered NaN or Inf for every design of the initial population%s', ...
+            note);
+  end
+end
+if ~strcmp(opts.Plot, 'none')
+  draw_plot(opts.Plot, opts.PlotTitle, runs);
+end
+if ~strcmp(opts.Display, 'off')
+  fprintf('%s\n', result.output.message);
+end
+end

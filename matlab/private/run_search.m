@@ -1,0 +1,116 @@
+function run = run_search(job)
+%RUN_SEARCH  One search of zorvex_minimize, in this process or a worker.
+%   RUN = RUN_SEARCH(JOB) runs the module once on JOB.problem with the
+%   options JOB.opts and the seed JOB.seed, writing its logs into
+%   JOB.logDir (created when missing), and returns its summary: x, fval,
+%   exitflag, message, seed, funccount, generations, history, logDir (''
+%   unless JOB.keepLogs), sides (the module's result row), population and
+%   scores (the final population, best first). JOB.index numbers the
+%   search among the restarts; JOB.live draws its live figure.
+%
+%   This is the entry that run_restarts hands to other processes: JOB
+%   holds plain data and the objective's handle only.
+
+problem = job.problem;
+opts = job.opts;
+if ~isfolder(job.logDir)
+  mkdir(job.logDir);
+end
+final_file = 'final_population.txt';
+trace_file = 'zorvex_trace.txt';
+[UserData, Parameters, ControlData] = module_arguments(problem, opts, job);
+ControlData.FinalPopulation = final_file;
+ControlData.TraceFile = trace_file;
+diagnose = strcmp(opts.Display, 'diagnose');
+
+table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
+if table && opts.Restarts > 1
+  fprintf('\nRestart %d of %d (seed %d)\n', job.index, opts.Restarts, job.seed);
+end
+outer = recorder('begin', opts, table, job.live);
+try
+  if job.live
+    live_figure('open', opts.PlotTitle);
+  end
+  [Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData); %#ok<ASGLU>
+catch err
+  recorder('end', outer);
+  if diagnose
+    show_trace(fullfile(job.logDir, trace_file));
+  end
+  rethrow(err);
+end
+state = recorder('end', outer);
+if diagnose
+  show_trace(fullfile(job.logDir, trace_file));
+end
+call_user_functions(opts, state.user, 'done');
+
+if numel(Result) < 4
+  error('zorvex_minimize:noResult', ...
+        'zorvex_minimize: the search returned no result (see %s)', ...
+        fullfile(job.logDir, 'BestIndOfGen.log'));
+end
+% Every generation evaluates one child per member, after the initial
+% population: the count needs no call per evaluation.
+generations = state.history.generation(end);
+[population, scores] = read_population(fullfile(job.logDir, final_file), ...
+                                       problem.n);
+run = struct('x', Genome.inXval(:)', 'fval', Result(4), ...
+             'exitflag', state.exitflag, 'message', exit_message(state.exitflag), ...
+             'seed', job.seed, ...
+             'funccount', opts.PopulationSize * (1 + generations), ...
+             'generations', generations, 'history', state.history, ...
+             'logDir', '', 'sides', Result, 'population', population, ...
+             'scores', scores);
+if job.keepLogs
+  run.logDir = job.logDir;
+end
+end
+
+% The module's three structures for this search.
+function [UserData, Parameters, ControlData] = module_arguments(problem, opts, job)
+n = problem.n;
+% In the score-only form the module compares the searched variables scaled
+% to their bounds; fixed ones, 0 in the other form, add nothing to a
+% distance either way.
+if problem.score_only
+  searched = ~problem.fixed;
+  ndvals = nnz(searched);
+  weights = opts.DesignWeights(searched);
+  objective = problem.fun;
+else
+  ndvals = problem.ndvals;
+  weights = opts.DesignWeights;
+  objective = @(label, x, nx) evaluate_design(problem, x);
+end
+UserData = struct('inXsize', n, 'inXopt', problem.codes, ...
+                  'inXval', reshape(problem.lb, problem.shape), ...
+                  'inXmin', problem.lb, 'inXmax', problem.ub, ...
+                  'inXwei', ones(1, n), 'inDsize', ndvals, ...
+                  'inDwei', weights);
+Parameters = struct('BCOname', opts.BlendCrossover, 'BCOBmut', 0.09, ...
+                    'BCOIdep', 0.99, 'BCORdep', 0.49, ...
+                    'inN_POP', opts.PopulationSize, ...
+                    'inN_GEN', opts.MaxGenerations, ...
+                    'inP_MUT', opts.MutationRate, ...
+                    'inP_CRO', opts.CrossoverRate);
+ControlData = struct('PTrace', 0, 'PnPlot', -10, 'Objective', objective, ...
+                     'Progress', @recorder, 'Seed', job.seed, ...
+                     'LogDir', job.logDir, 'ScoreOnly', problem.score_only);
+end
+
+% The module's full-precision copy of the final population: one member a
+% line, its design values then its score.
+function [population, scores] = read_population(file, n)
+population = zeros(0, n);
+scores = zeros(0, 1);
+fid = fopen(file, 'r');
+if fid < 0
+  return;
+end
+values = fscanf(fid, '%f', [n + 1, Inf]);
+fclose(fid);
+population = values(1:n, :)';
+scores = values(n + 1, :)';
+end

@@ -1,0 +1,93 @@
+function [runs, log_dir] = run_searches(problem, opts)
+%RUN_SEARCHES  The independent searches of one zorvex_minimize call.
+%   [RUNS, LOG_DIR] = RUN_SEARCHES(PROBLEM, OPTS) runs opts.Restarts
+%   searches with the seeds Seed, Seed+1, ..., here, in parallel processes
+%   or on servers (see run_restarts), and returns their summaries (see
+%   run_search) in a structure array, in the order of their seeds. LOG_DIR
+%   is the folder that keeps their logs, or '' without LogDir: the
+%   temporary folder they used is gone then.
+
+[root, keep] = log_root(opts.LogDir);
+if ~keep
+  cleanup = onCleanup(@() remove_folder(root)); %#ok<NASGU>
+end
+log_dir = '';
+if keep
+  log_dir = root;
+end
+max_seed = double(intmax('int32'));
+seeds = mod(opts.Seed - 1 + (0:opts.Restarts - 1), max_seed) + 1;
+% A connection stays with this process; jobs travel to others.
+job_opts = opts;
+job_opts.Cluster = [];
+how = restart_mode(opts);
+live = strcmp(how.mode, 'serial') && strcmp(opts.Plot, 'live');
+jobs = cell(1, opts.Restarts);
+for k = 1:opts.Restarts
+  job = struct('problem', problem, 'opts', job_opts, 'seed', seeds(k), ...
+               'index', k, 'logDir', root, 'keepLogs', keep, 'live', live);
+  if opts.Restarts > 1
+    job.logDir = fullfile(root, sprintf('run%d', k));
+  end
+  jobs{k} = job;
+end
+runs = run_restarts('run_search', jobs, how);
+runs = [runs{:}];
+end
+
+% Where the restarts run: here unless asked otherwise, and always here for
+% output and plot functions, which belong to this session. A single search
+% runs here too: only restarts run in parallel.
+function how = restart_mode(opts)
+how = struct('mode', 'serial', 'connection', []);
+if opts.Restarts < 2 && (opts.UseParallel || ~isempty(opts.Cluster))
+  warning('zorvex_minimize:parallelNeedsRestarts', ...
+          ['zorvex_minimize: UseParallel and Cluster run restarts in ', ...
+           'parallel, and there is one search (Restarts 1): it runs here']);
+end
+if opts.Restarts < 2 || ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn)
+  return;
+end
+if ~isempty(opts.Cluster)
+  how.mode = 'cluster';
+  how.connection = opts.Cluster;
+elseif opts.UseParallel
+  how.mode = 'parallel';
+end
+end
+
+% The folder of the logs: LogDir, created when missing and kept, or a new
+% temporary folder that the caller removes.
+function [root, keep] = log_root(dir)
+keep = ~isempty(dir);
+if ~keep
+  dir = tempname();
+end
+if ~isfolder(dir)
+  [ok, msg] = mkdir(dir);
+  if ~ok
+    error('zorvex_minimize:badLogDir', ...
+          'zorvex_minimize: cannot create LogDir ''%s'': %s', dir, msg);
+  end
+end
+root = absolute_folder(dir);
+end
+
+% The absolute name of an existing folder, without visiting it.
+function folder = absolute_folder(folder)
+if exist('OCTAVE_VERSION', 'builtin')
+  folder = canonicalize_file_name(folder);
+  return;
+end
+info = dir(folder);
+folder = info(1).folder;
+end
+
+function remove_folder(folder)
+if isfolder(folder)
+  if exist('OCTAVE_VERSION', 'builtin')
+    confirm_recursive_rmdir(false, 'local');
+  end
+  rmdir(folder, 's');
+end
+end
