@@ -236,12 +236,13 @@ if nargin < 3
   error('zorvex_minimize:notEnoughInputs', ...
         'zorvex_minimize: needs FUN, LB and UB (see help zorvex_minimize)');
 end
+started = now();
 [fun, lb, ub] = check_inputs(fun, lb, ub);
 [opts, given] = read_options(varargin);
 problem = describe_problem(fun, lb, ub, opts);
 [problem, probe] = probe_objective(problem);
 opts = complete_options(opts, problem);
-plan = plan_budget(opts, given);
+plan = plan_budget(opts, given, started);
 opts.MaxGenerations = plan.generations;
 if strcmp(opts.Display, 'diagnose')
   show_options(opts);
@@ -250,8 +251,8 @@ end
 if all(problem.fixed)
   result = nothing_to_search(problem, probe, opts);
 else
-  [runs, log_dir] = run_searches(problem, opts);
-  result = summarise_runs(problem, runs, opts, log_dir);
+  [runs, exitflags, log_dir] = run_searches(problem, opts, plan);
+  result = summarise_runs(problem, runs, exitflags, opts, plan, log_dir);
   result = local_finish(problem, result, opts, plan);
   report_result(runs, result, opts);
 end

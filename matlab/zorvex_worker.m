@@ -1,12 +1,12 @@
 function out = zorvex_worker(entry, job, in_worker, mark)
-%ZORVEX_WORKER  Run one restart of zorvex_minimize in a worker process.
+%ZORVEX_WORKER  Run one lane of zorvex_minimize in a worker process.
 %   OUT = ZORVEX_WORKER(ENTRY, JOB, IN_WORKER) calls FEVAL(ENTRY, JOB) and
 %   returns {true, RESULT}, or {false, MESSAGE, IDENTIFIER} when the call
 %   raised an error, so that the error reaches the process that sent the
 %   job with its own message and identifier. ENTRY may name a private
-%   function of the front end: zorvex_minimize's searches run through
-%   run_search in matlab/private, which this file, beside that folder,
-%   can call.
+%   function of the front end: zorvex_minimize's lanes of searches run
+%   through run_lane in matlab/private, which this file, beside that
+%   folder, can call.
 %
 %   zorvex_minimize sends its restarts to other Octave processes
 %   (parcellfun, netcellfun of the Octave package parallel) through this

@@ -1,8 +1,8 @@
 function draw_plot(target, plot_title, runs)
 %DRAW_PLOT  The convergence plot of the searches RUNS, once they are over.
 %   DRAW_PLOT(TARGET, PLOT_TITLE, RUNS): with TARGET 'live' a new figure of
-%   every restart (a single search has drawn its own live figure); with a
-%   file name a PNG, saved without showing a figure. Each restart is a
+%   every search (a single search has drawn its own live figure); with a
+%   file name a PNG, saved without showing a figure. Each search is a
 %   line of its best scores; a single search also shows its mean.
 
 if strcmp(target, 'live')
@@ -24,7 +24,7 @@ args = {};
 names = {};
 for k = 1:numel(runs)
   args = [args, {runs(k).history.generation, runs(k).history.best, '-'}]; %#ok<AGROW>
-  names{end+1} = sprintf('best, restart %d', k); %#ok<AGROW>
+  names{end+1} = ['best, ' search_name(runs, k)]; %#ok<AGROW>
 end
 if numel(runs) == 1
   args = [args, {runs.history.generation, runs.history.mean, '--'}];
@@ -91,5 +91,13 @@ function restore_toolkit(switched, toolkit, old_warnings)
 if switched
   graphics_toolkit(toolkit);
   warning(old_warnings);
+end
+end
+
+% A search by its restart and its place in the restart's lane.
+function name = search_name(runs, k)
+name = sprintf('restart %d', runs(k).lane);
+if any([runs.search] > 1)
+  name = sprintf('%s, search %d', name, runs(k).search);
 end
 end

@@ -1,6 +1,13 @@
-function message = exit_message(exitflag)
-%EXIT_MESSAGE  The message that tells why a search ended, by its EXITFLAG.
+function message = exit_message(exitflag, budget)
+%EXIT_MESSAGE  The message that tells why a search or a call ended, by its EXITFLAG.
+%   MESSAGE = EXIT_MESSAGE(EXITFLAG, BUDGET): BUDGET (default '') tells,
+%   for EXITFLAG 0, what bounded the call: 'evaluations' when
+%   MaxFunctionEvaluations alone did, 'both' when MaxGenerations may have
+%   too; otherwise it was MaxGenerations.
 
+if nargin < 2
+  budget = '';
+end
 switch exitflag
   case 1
     message = ['Optimization terminated: average change in the best ', ...
@@ -12,7 +19,16 @@ switch exitflag
   case -5
     message = 'Optimization terminated: time limit exceeded.';
   otherwise
-    message = ['Optimization terminated: maximum number of generations ', ...
-               'exceeded.'];
+    switch budget
+      case 'evaluations'
+        message = ['Optimization terminated: maximum number of function ', ...
+                   'evaluations reached.'];
+      case 'both'
+        message = ['Optimization terminated: maximum number of generations ', ...
+                   'or function evaluations reached.'];
+      otherwise
+        message = ['Optimization terminated: maximum number of generations ', ...
+                   'exceeded.'];
+    end
 end
 end

@@ -1,9 +1,18 @@
 function result = local_finish(problem, result, opts, plan)
-%LOCAL_FINISH  The pattern search that polishes the best design of the searches.
-%   RESULT = LOCAL_FINISH(PROBLEM, RESULT, OPTS, PLAN) starts from
-%   RESULT.x with what PLAN.finish leaves it and returns RESULT with the
-%   design it found, its score, the evaluations counted in
-%   output.funccount and output.localFinish (funccount, improvement).
+%LOCAL_FINISH  The pattern search that polishes the best designs of the searches.
+%   RESULT = LOCAL_FINISH(PROBLEM, RESULT, OPTS, PLAN) polishes the best
+%   designs of up to HANDOVER_POLICY's number of distinct basins, with
+%   what PLAN.finish leaves it and until PLAN.deadline, and returns RESULT
+%   with the best design found, its score, the evaluations counted in
+%   output.funccount and output.localFinish (funccount, improvement,
+%   basins).
+%
+%   The basins are the best designs of the searches in RESULT.output.runs,
+%   best first, each at a distance of more than the policy's
+%   basin_distance from those before it (the largest difference of a
+%   searched variable, scaled to its bounds); the best search's design is
+%   always the first. They are polished best first, each with an equal
+%   share of what the ones before it left.
 %
 %   Each searched variable in turn moves up, then down, by its step, and
 %   the first move that improves the score is kept; a round without
@@ -14,13 +23,29 @@ function result = local_finish(problem, result, opts, plan)
 
 output = result.output;
 budget = plan.finish(output.funccount);
-if budget <= 0
+if budget <= 0 || time_left(plan.deadline) <= 0
   return;
 end
-[x, fval, used, answer] = pattern_search(problem, result.x(:)', ...
-                                         result.fval, budget);
+starts = basins(problem, output.runs, handover_policy());
+x = result.x(:)';
+fval = result.fval;
+answer = [];
+used = 0;
+for k = 1:numel(starts)
+  share = floor((budget - used) / (numel(starts) - k + 1));
+  run = output.runs(starts(k));
+  [xk, fk, spent, row] = pattern_search(problem, run.x(:)', run.fval, ...
+                                         share, plan.deadline);
+  used = used + spent;
+  if fk < fval
+    x = xk;
+    fval = fk;
+    answer = row;
+  end
+end
 output.localFinish = struct('funccount', used, ...
-                            'improvement', result.fval - fval);
+                            'improvement', result.fval - fval, ...
+                            'basins', numel(starts));
 output.funccount = output.funccount + used;
 result.x = reshape(x, problem.shape);
 result.fval = fval;
@@ -32,12 +57,44 @@ if numel(answer) >= 5 && numel(output.sides) >= 5
 end
 result.output = output;
 if any(strcmp(opts.Display, {'iter', 'diagnose'}))
-  fprintf('Local finish: best score %g -> %g in %d evaluations\n', ...
-          output.localFinish.improvement + fval, fval, used);
+  where = '';
+  if numel(starts) > 1
+    where = sprintf(' (%d basins)', numel(starts));
+  end
+  fprintf('Local finish%s: best score %g -> %g in %d evaluations\n', ...
+          where, output.localFinish.improvement + fval, fval, used);
 end
 end
 
-function [x, fval, used, answer] = pattern_search(problem, x, fval, budget)
+% The searches whose designs start the finish: best first, one per basin.
+function starts = basins(problem, runs, policy)
+[~, order] = sort([runs.fval]);
+searched = ~problem.fixed;
+scale = problem.inv_span(searched);
+starts = zeros(1, 0);
+for k = order
+  far = true;
+  for s = starts
+    gap = abs(runs(k).x(searched) - runs(s).x(searched)) .* scale;
+    far = far && max([gap, 0]) > policy.basin_distance;
+  end
+  if far
+    starts(end + 1) = k; %#ok<AGROW>
+  end
+  if numel(starts) >= policy.basins
+    return;
+  end
+end
+end
+
+function seconds = time_left(deadline)
+seconds = Inf;
+if isfinite(deadline)
+  seconds = (deadline - now()) * 86400;
+end
+end
+
+function [x, fval, used, answer] = pattern_search(problem, x, fval, budget, deadline)
 used = 0;
 answer = [];
 searched = find(~problem.fixed);
@@ -61,7 +118,7 @@ while used < budget
       if y(i) == x(i)
         continue;
       end
-      if used >= budget
+      if used >= budget || time_left(deadline) <= 0
         return;
       end
       [fy, row] = finish_score(problem, y);

@@ -6,12 +6,15 @@ function out = recorder(command, varargin)
 %   the live figure, calls the output and plot functions, and answers 990
 %   when a stopping rule holds (989, going on, otherwise).
 %   RECORDER('count') counts one evaluation of the objective.
-%   OUTER = RECORDER('begin', OPTS, TABLE, LIVE) starts a new record and
-%   returns the one it replaces, so that a search run inside an objective
-%   does not spoil the outer one.
-%   STATE = RECORDER('end', OUTER) returns the current record (count,
-%   history, exitflag and the output functions' state, user) and puts
-%   OUTER back.
+%   OUTER = RECORDER('begin', OPTS, TABLE, LIVE, BEFORE, HEADER) starts a
+%   new record and returns the one it replaces, so that a search run
+%   inside an objective does not spoil the outer one. BEFORE (default 0)
+%   is the evaluations made before this search, which the table's
+%   Func-count and the output functions' FunEval add to its own; HEADER
+%   (default true) prints the table's header before its first line.
+%   STATE = RECORDER('end', OUTER) returns the current record
+%   (evaluations, the search's own count; history, exitflag and the output
+%   functions' state, user) and puts OUTER back.
 
 persistent state
 if isnumeric(command)
@@ -30,13 +33,20 @@ switch command
     out = state;
     state = fresh_record(varargin{:});
   case 'end'
-    out = struct('count', state.count, 'history', history_of(state), ...
+    out = struct('evaluations', evaluations(state), ...
+                 'history', history_of(state), ...
                  'exitflag', state.exitflag, 'user', state.user);
     state = varargin{1};
 end
 end
 
-function r = fresh_record(opts, table, live)
+function r = fresh_record(opts, table, live, before, header)
+if nargin < 4
+  before = 0;
+end
+if nargin < 5
+  header = true;
+end
 capacity = opts.MaxGenerations + 2;
 user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
               'Mean', zeros(0, 1), 'StallGenerations', 0, ...
@@ -44,6 +54,7 @@ user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
 r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
            'best', zeros(capacity, 1), 'average', zeros(capacity, 1), ...
            'opts', opts, 'table', table, 'live', live, 'exitflag', 0, ...
+           'before', before, 'header', header, ...
            'improved', 0, 'user', user, ...
            'has_user_functions', ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn));
 end
@@ -65,9 +76,8 @@ if k == 1 || best < state.best(state.improved)
 end
 stall = k - state.improved;
 if state.table
-  show_generation(k == 1, generation, ...
-                  state.opts.PopulationSize * (1 + generation), best, ...
-                  average, stall);
+  show_generation(k == 1 && state.header, generation, ...
+                  state.before + evaluations(state), best, average, stall);
 end
 if state.live
   live_figure('update', state.opts.PlotTitle, history_of(state));
@@ -104,11 +114,22 @@ function user = user_state(state, stall)
 k = 1:state.n;
 user = state.user;
 user.Generation = state.generation(state.n);
-user.FunEval = state.opts.PopulationSize * (1 + user.Generation);
+user.FunEval = state.before + evaluations(state);
 user.Best = state.best(k);
 user.Mean = state.average(k);
 user.StallGenerations = stall;
 user.LastImprovement = state.generation(state.improved);
+end
+
+% The evaluations of this search so far: the calls counted where the front
+% end stands between the module and FUN; otherwise what the module made,
+% one per member of the initial population and one child per member every
+% generation since.
+function n = evaluations(state)
+n = state.count;
+if n == 0 && state.n > 0
+  n = state.opts.PopulationSize * (1 + state.generation(state.n));
+end
 end
 
 function history = history_of(state)

@@ -7,9 +7,9 @@ function report_result(runs, result, opts)
 
 for k = 1:numel(runs)
   if ~isfinite(runs(k).history.best(1))
-    note = '';
-    if numel(runs) > 1
-      note = sprintf(' (restart %d)', k);
+    note = search_name(runs, k);
+    if ~isempty(note)
+      note = sprintf(' (%s)', note);
     end
     warning('zorvex_minimize:noFiniteScore', ...
             'zorvex_minimize: FUN answered NaN or Inf for every design of the initial population%s', ...
@@ -21,5 +21,17 @@ if ~strcmp(opts.Plot, 'none')
 end
 if ~strcmp(opts.Display, 'off')
   fprintf('%s\n', result.output.message);
+end
+end
+
+% How the messages name search K of RUNS: by its restart and its place in
+% the restart's lane, where there is more than one.
+function name = search_name(runs, k)
+name = '';
+if any([runs.lane] > 1)
+  name = sprintf('restart %d', runs(k).lane);
+end
+if any([runs.search] > 1)
+  name = strtrim(sprintf('%s search %d', name, runs(k).search));
 end
 end

@@ -6,7 +6,7 @@ function runs = run_restarts(entry, jobs, how)
 %
 %   ENTRY is the name of a function that zorvex_worker can call in every
 %   process: a public function, or a private one of the front end (such
-%   as run_search).
+%   as run_lane).
 %   JOBS is a cell array of structures; they travel to other processes, so
 %   they may hold plain data and handles to anonymous functions or to
 %   functions in function files on the other processes' path.

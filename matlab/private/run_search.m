@@ -1,15 +1,16 @@
 function run = run_search(job)
-%RUN_SEARCH  One search of zorvex_minimize, in this process or a worker.
+%RUN_SEARCH  One search of zorvex_minimize: one run of the module.
 %   RUN = RUN_SEARCH(JOB) runs the module once on JOB.problem with the
-%   options JOB.opts and the seed JOB.seed, writing its logs into
+%   options JOB.opts (its PopulationSize, MaxGenerations and MaxTime are
+%   this search's) and the seed JOB.seed, writing its logs into
 %   JOB.logDir (created when missing), and returns its summary: x, fval,
-%   exitflag, message, seed, funccount, generations, history, logDir (''
-%   unless JOB.keepLogs), sides (the module's result row), population and
-%   scores (the final population, best first). JOB.index numbers the
-%   search among the restarts; JOB.live draws its live figure.
-%
-%   This is the entry that run_restarts hands to other processes: JOB
-%   holds plain data and the objective's handle only.
+%   exitflag, message, lane and search (JOB.lane, JOB.search: which lane
+%   it belongs to and its place there), seed, populationSize, funccount
+%   (the evaluations it made), generations, history, logDir ('' unless
+%   JOB.keepLogs), sides (the module's result row), population and scores
+%   (the final population, best first). JOB.before, the evaluations its
+%   lane made before it, continues the table's Func-count, whose header
+%   is printed when JOB.header; JOB.live draws its live figure.
 
 problem = job.problem;
 opts = job.opts;
@@ -24,10 +25,7 @@ ControlData.TraceFile = trace_file;
 diagnose = strcmp(opts.Display, 'diagnose');
 
 table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
-if table && opts.Restarts > 1
-  fprintf('\nRestart %d of %d (seed %d)\n', job.index, opts.Restarts, job.seed);
-end
-outer = recorder('begin', opts, table, job.live);
+outer = recorder('begin', opts, table, job.live, job.before, job.header);
 try
   if job.live
     live_figure('open', opts.PlotTitle);
@@ -51,15 +49,14 @@ if numel(Result) < 4
         'zorvex_minimize: the search returned no result (see %s)', ...
         fullfile(job.logDir, 'BestIndOfGen.log'));
 end
-% Every generation evaluates one child per member, after the initial
-% population: the count needs no call per evaluation.
 generations = state.history.generation(end);
 [population, scores] = read_population(fullfile(job.logDir, final_file), ...
                                        problem.n);
 run = struct('x', Genome.inXval(:)', 'fval', Result(4), ...
              'exitflag', state.exitflag, 'message', exit_message(state.exitflag), ...
-             'seed', job.seed, ...
-             'funccount', opts.PopulationSize * (1 + generations), ...
+             'lane', job.lane, 'search', job.search, 'seed', job.seed, ...
+             'populationSize', opts.PopulationSize, ...
+             'funccount', state.evaluations, ...
              'generations', generations, 'history', state.history, ...
              'logDir', '', 'sides', Result, 'population', population, ...
              'scores', scores);

@@ -1,11 +1,12 @@
-function [runs, log_dir] = run_searches(problem, opts)
-%RUN_SEARCHES  The independent searches of one zorvex_minimize call.
-%   [RUNS, LOG_DIR] = RUN_SEARCHES(PROBLEM, OPTS) runs opts.Restarts
-%   searches with the seeds Seed, Seed+1, ..., here, in parallel processes
-%   or on servers (see run_restarts), and returns their summaries (see
-%   run_search) in a structure array, in the order of their seeds. LOG_DIR
-%   is the folder that keeps their logs, or '' without LogDir: the
-%   temporary folder they used is gone then.
+function [runs, exitflags, log_dir] = run_searches(problem, opts, plan)
+%RUN_SEARCHES  The independent lanes of searches of one zorvex_minimize call.
+%   [RUNS, EXITFLAGS, LOG_DIR] = RUN_SEARCHES(PROBLEM, OPTS, PLAN) runs
+%   opts.Restarts lanes (see run_lane), each with its share of the budget
+%   that PLAN sets out (see plan_budget), here, in parallel processes or on
+%   servers (see run_restarts), and returns the summaries of all their
+%   searches (see run_search) in one structure array, lane by lane, and
+%   what ended each lane. LOG_DIR is the folder that keeps their logs, or
+%   '' without LogDir: the temporary folder they used is gone then.
 
 [root, keep] = log_root(opts.LogDir);
 if ~keep
@@ -15,8 +16,6 @@ log_dir = '';
 if keep
   log_dir = root;
 end
-max_seed = double(intmax('int32'));
-seeds = mod(opts.Seed - 1 + (0:opts.Restarts - 1), max_seed) + 1;
 % A connection stays with this process; jobs travel to others.
 job_opts = opts;
 job_opts.Cluster = [];
@@ -24,15 +23,21 @@ how = restart_mode(opts);
 live = strcmp(how.mode, 'serial') && strcmp(opts.Plot, 'live');
 jobs = cell(1, opts.Restarts);
 for k = 1:opts.Restarts
-  job = struct('problem', problem, 'opts', job_opts, 'seed', seeds(k), ...
-               'index', k, 'logDir', root, 'keepLogs', keep, 'live', live);
+  job = struct('problem', problem, 'opts', job_opts, 'lane', k, ...
+               'generations', plan.generations, ...
+               'maxGenerations', plan.max_generations, ...
+               'budget', plan.lane_budget, 'deadline', plan.deadline, ...
+               'handover', plan.handover, 'logDir', root, ...
+               'keepLogs', keep, 'live', live);
   if opts.Restarts > 1
     job.logDir = fullfile(root, sprintf('run%d', k));
   end
   jobs{k} = job;
 end
-runs = run_restarts('run_search', jobs, how);
-runs = [runs{:}];
+lanes = run_restarts('run_lane', jobs, how);
+lanes = [lanes{:}];
+runs = [lanes.runs];
+exitflags = [lanes.exitflag];
 end
 
 % Where the restarts run: here unless asked otherwise, and always here for
