@@ -10,8 +10,9 @@ function lane = run_lane(job)
 %   JOB.handover (the call has an evaluation budget or a time limit), a
 %   search that ends on its stall rule hands over to a new one: search J
 %   of the lane has the seed Seed + R * (J - 1) + L - 1 (R = Restarts,
-%   wrapped into [1, 2^31-1]), so that every search of the call has a
-%   seed of its own and the call repeats with its Seed. It has a population
+%   wrapped into the module's seeds, 1 to 2^31-2), so that every search
+%   of the call has a seed of its own and the call repeats with its Seed.
+%   It has a population
 %   grown by HANDOVER_POLICY's factor and the generations that what is
 %   left of JOB.budget (the lane's evaluations) affords, up to
 %   JOB.maxGenerations. A new search needs two generations of the user's
@@ -76,7 +77,7 @@ end
 end
 
 function seed = seed_of(opts, lane, k)
-max_seed = double(intmax('int32'));
+max_seed = double(intmax('int32')) - 1;
 seed = mod(opts.Seed - 1 + opts.Restarts * (k - 1) + lane - 1, max_seed) + 1;
 end
 
