@@ -12,25 +12,30 @@ function lane = run_lane(job)
 %   of the lane has the seed Seed + R * (J - 1) + L - 1 (R = Restarts,
 %   wrapped into the module's seeds, 1 to 2^31-2), so that every search
 %   of the call has a seed of its own and the call repeats with its Seed.
-%   It has a population
-%   grown by HANDOVER_POLICY's factor and the generations that what is
-%   left of JOB.budget (the lane's evaluations) affords, up to
-%   JOB.maxGenerations. A new search needs two generations of the user's
-%   PopulationSize: the lane ends when less is left (that remainder goes
-%   to the local finish), when JOB.deadline (a NOW value) has passed, and
-%   when a search ends otherwise: on the budget or MaxGenerations
-%   (EXITFLAG 0), FitnessLimit (5), an output or plot function (-1) or
-%   MaxTime (-5). Without JOB.handover the lane is its first search.
+%   It has a population grown by the factor of JOB.policy (see
+%   handover_policy) and the generations that what is left of JOB.budget
+%   (the lane's evaluations) affords, up to JOB.maxGenerations. A new
+%   search needs two generations of the user's PopulationSize: the lane
+%   ends when less is left (that remainder goes to the local finish),
+%   when JOB.deadline (a NOW value) has passed, and when a search ends
+%   otherwise: on the budget or MaxGenerations (EXITFLAG 0), FitnessLimit
+%   (5), an output or plot function (-1) or MaxTime (-5). Without
+%   JOB.handover the lane is its first search.
+%
+%   With the policy's narrowing below 1, each new search searches the
+%   bounds of the one before shrunk by that factor around the lane's best
+%   design so far, within the user's bounds.
 %
 %   This is the entry that run_restarts hands to other processes: JOB
 %   holds plain data and the objective's handle only, and a lane runs
 %   wholly in one process.
 
-policy = handover_policy();
+policy = job.policy;
 opts = job.opts;
 table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
 if table && opts.Restarts > 1
-  fprintf('\nRestart %d of %d (seed %d)\n', job.lane, opts.Restarts, seed_of(opts, job.lane, 1));
+  fprintf('\nRestart %d of %d (seed %d)\n', job.lane, opts.Restarts, ...
+          seed_of(opts, job.lane, 1));
 end
 problem = job.problem;
 population = opts.PopulationSize;
@@ -70,8 +75,9 @@ while true
     problem = narrowed(problem, job.problem, runs(best).x, policy.narrowing);
   end
   if table
-    fprintf('\nSearch %d (seed %d, population %d) after %s evaluations: the previous one stalled\n', ...
-            k + 1, seed_of(opts, job.lane, k + 1), population, with_thousands(spent));
+    fprintf(['\nSearch %d (seed %d, population %d) after %s evaluations: ', ...
+             'the previous one stalled\n'], k + 1, ...
+            seed_of(opts, job.lane, k + 1), population, with_thousands(spent));
   end
 end
 end

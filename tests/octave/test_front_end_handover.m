@@ -272,3 +272,77 @@
 %! unwind_protect_cleanup
 %!   clear -global HANDOVER_TEST;
 %! end_unwind_protect
+
+%!function varargout = private_call (name, varargin)
+%!  here = pwd ();
+%!  cd (fullfile (fileparts (which ("zorvex_minimize")), "private"));
+%!  unwind_protect
+%!    [varargout{1:max (nargout, 1)}] = feval (name, varargin{:});
+%!  unwind_protect_cleanup
+%!    cd (here);
+%!  end_unwind_protect
+%!endfunction
+
+%!function f = recorded (x)
+%!  global HANDOVER_TEST
+%!  HANDOVER_TEST.calls += 1;
+%!  HANDOVER_TEST.designs(end+1, :) = x(:)';
+%!  f = bumpy (x);
+%!endfunction
+
+%!test
+%! ## A lane with a policy that narrows (0.5) and keeps the population
+%! ## (growth 1): each new search draws its designs from the bounds of the
+%! ## one before halved around the lane's best design so far, within the
+%! ## user's bounds, its integer variable whole.
+%! global HANDOVER_TEST
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   lb = [-3 0 -5];
+%!   ub = [3 9 5];
+%!   [~, opts] = private_call ("option_table");
+%!   opts.IntCon = 2;
+%!   opts.PopulationSize = 10;
+%!   opts.MaxStallGenerations = 4;
+%!   opts.MaxFunctionEvaluations = 1500;
+%!   opts.Display = "off";
+%!   opts.Seed = 6;
+%!   problem = private_call ("describe_problem", @recorded, lb, ub, opts);
+%!   HANDOVER_TEST = struct ("calls", 0, "designs", zeros (0, 3));
+%!   problem = private_call ("probe_objective", problem);
+%!   opts = private_call ("complete_options", opts, problem);
+%!   plan = private_call ("plan_budget", opts, {});
+%!   policy = private_call ("handover_policy");
+%!   policy.narrowing = 0.5;
+%!   policy.growth = 1;
+%!   job = struct ("problem", problem, "opts", opts, "lane", 1,
+%!                 "generations", plan.generations,
+%!                 "maxGenerations", plan.max_generations,
+%!                 "budget", plan.lane_budget, "deadline", plan.deadline,
+%!                 "handover", true, "policy", policy, "logDir", dir,
+%!                 "keepLogs", false, "live", false);
+%!   HANDOVER_TEST = struct ("calls", 0, "designs", zeros (0, 3));
+%!   lane = private_call ("run_lane", job);
+%!   runs = lane.runs;
+%!   assert (numel (runs) >= 3);
+%!   assert ([runs.populationSize], 10 * ones (1, numel (runs)));
+%!   assert (HANDOVER_TEST.calls, sum ([runs.funccount]));
+%!   designs = HANDOVER_TEST.designs;
+%!   assert (all (all (designs >= lb & designs <= ub)));
+%!   assert (designs(:, 2), round (designs(:, 2)));
+%!   first = 1;
+%!   for j = 1:numel (runs)
+%!     rows_j = first:first + runs(j).funccount - 1;
+%!     first += runs(j).funccount;
+%!     if (j == 1)
+%!       continue;
+%!     endif
+%!     [~, best] = min ([runs(1:j-1).fval]);
+%!     half = 0.5 ^ (j - 1) * (ub - lb) / 2 + [0 1 0];
+%!     gap = abs (designs(rows_j, :) - runs(best).x);
+%!     assert (all (all (gap <= half + 1e-9)), "search %d", j);
+%!   endfor
+%! unwind_protect_cleanup
+%!   clear -global HANDOVER_TEST;
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
