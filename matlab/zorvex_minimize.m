@@ -47,15 +47,26 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          (default 100).
 %     MaxFunctionEvaluations  the most calls of FUN the whole call may make
 %                          (default Inf): the check before the search, every
-%                          restart and the local finish. It sets the
-%                          generation count; with MaxGenerations too, the
-%                          first to end wins.
+%                          search and the local finish. The call spends it:
+%                          each search gets the generations that what is
+%                          left affords (with MaxGenerations too, the first
+%                          to end wins and ends the call), and a search
+%                          that stalls (see MaxStallGenerations) hands over
+%                          to a new one with a seed of its own and a
+%                          population twice as large (while it leaves that
+%                          search some generations), until less than two
+%                          generations of PopulationSize are left; these go
+%                          to the local finish.
 %     LocalFinish          'pattern' (default) or 'none': after the search,
 %                          a pattern search from the best design found
 %                          (steps up and down along each searched variable,
 %                          whole steps for integer variables, halved when
 %                          no step helps), within the bounds; it never
-%                          returns a worse design.
+%                          returns a worse design. When several searches
+%                          ran, it starts from the best design of up to
+%                          three distinct basins (designs more than 5 % of
+%                          the bounds apart), best first, each with an
+%                          equal share of what the ones before it left.
 %     LocalFinishShare     its share of the evaluations, in [0, 1)
 %                          (default 0.1): of MaxFunctionEvaluations when
 %                          given (the finish also takes what an early stop
@@ -63,19 +74,32 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          own evaluations, added to them.
 %     MaxStallGenerations  S, a whole number >= 1 (default 50), and
 %     FunctionTolerance    T, a number >= 0 (default 1e-6): the search
-%                          stops (EXITFLAG 1) at generation g >= S when the
-%                          best score's average change over the last S
-%                          generations, (best(g-S) - best(g)) / S, is at
-%                          most T * max(1, abs(best(g))).
-%     MaxTime              seconds a search may take, checked once per
-%                          generation (default Inf; EXITFLAG -5).
+%                          stops at generation g >= S when the best score's
+%                          average change over the last S generations,
+%                          (best(g-S) - best(g)) / S, is at most
+%                          T * max(1, abs(best(g))). Without
+%                          MaxFunctionEvaluations and MaxTime this ends the
+%                          search (EXITFLAG 1); with either, a new search
+%                          takes over (see MaxFunctionEvaluations).
+%     MaxTime              seconds the whole call may take (default Inf;
+%                          EXITFLAG -5): checked once per generation of
+%                          every search and before every evaluation of the
+%                          local finish; no search starts after it. Alone
+%                          (MaxFunctionEvaluations Inf), stalled searches
+%                          hand over until the time is up, each new one
+%                          with MaxGenerations generations.
 %     FitnessLimit         the search stops once the best score is at or
-%                          below it (default -Inf; EXITFLAG 5).
+%                          below it (default -Inf; EXITFLAG 5); no new
+%                          search takes over.
 %     Display              'off' (nothing), 'final' (default: the exit
 %                          message), 'iter' (a table with one line per
 %                          generation: generation, evaluations, best and
 %                          mean score, stall generations, then the exit
-%                          message) or 'diagnose' (the options in force,
+%                          message; where a new search takes over, a line
+%                          'Search J (seed S, population P) after N
+%                          evaluations: the previous one stalled', and the
+%                          table goes on from generation 0, its evaluations
+%                          counted on from those of the searches before) or 'diagnose' (the options in force,
 %                          whole numbers such as Seed in full, then 'iter',
 %                          each search followed by the module's own trace,
 %                          shown in UTF-8). The module's trace is shown
@@ -90,8 +114,11 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          far), StallGenerations, LastImprovement,
 %                          StartTime (a TIC value) and StopFlag: setting
 %                          StopFlag to a non-empty text stops the search
-%                          after this generation (EXITFLAG -1). OPTIONS are
-%                          the options in force.
+%                          after this generation (EXITFLAG -1), and no new
+%                          search takes over. OPTIONS are the options in
+%                          force. Every search, a new one taking over too,
+%                          calls them from 'init' to 'done'; FunEval counts
+%                          on from the searches before it in its restart.
 %     PlotFcn              the same, for functions that draw: called the
 %                          same way, after the OutputFcn functions.
 %     UseParallel          true to run the restarts in parallel processes
@@ -105,10 +132,22 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          parallel package): the restarts run on its
 %                          servers through NETCELLFUN (with Restarts 1, in
 %                          this process, with the same warning).
-%     Restarts             number of independent searches (default 1),
-%                          with seeds Seed, Seed+1, ...; the best is
+%     Restarts             R, the number of independent lanes of searches
+%                          (default 1), whose first searches have the seeds
+%                          Seed, Seed+1, ...; the best design of all is
 %                          returned and every search is summarised in
-%                          OUTPUT.runs.
+%                          OUTPUT.runs. With MaxFunctionEvaluations each
+%                          lane gets an equal share of the budget (after
+%                          the check and the local finish's share) and
+%                          spends it as a call spends its budget: its
+%                          stalled searches hand over to new ones, search
+%                          J of lane L with the seed Seed + R*(J-1) + L-1,
+%                          so that every search has a seed of its own. A
+%                          lane runs whole in one process; with UseParallel
+%                          or Cluster the lanes run in parallel, with the
+%                          same results as one after another. A lane's
+%                          FitnessLimit, output function stop or MaxTime
+%                          ends that lane only.
 %     IntCon               indices of the integer variables (default none).
 %                          Their bounds must be whole numbers; X and every
 %                          design passed to FUN hold whole numbers there.
@@ -143,7 +182,9 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          population.txt, popinit.dat, the
 %                          blend-crossover logs, final_population.txt and
 %                          zorvex_trace.txt, each restart in its own
-%                          subfolder run1, run2, ... A settings.txt there
+%                          subfolder run1, run2, ..., and each search after
+%                          the first of a restart in a subfolder search2,
+%                          search3, ... of the restart's folder. A settings.txt there
 %                          is applied before these options. Without LogDir
 %                          nothing is left behind: the search writes into a
 %                          temporary folder that is removed when it ends,
@@ -183,32 +224,42 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   to 1e-7 or less; four restarts were worse than one search except on
 %   Rosenbrock's function, so Restarts is left at 1 (with
 %   MaxFunctionEvaluations, Restarts splits the budget between the
-%   searches).
+%   lanes).
 %
-%   EXITFLAG
+%   EXITFLAG says what ended the call:
 %      1  the best score's average change over MaxStallGenerations
-%         generations fell to FunctionTolerance (see above);
+%         generations fell to FunctionTolerance (see above): only without
+%         MaxFunctionEvaluations and MaxTime, when a stall ends a search;
 %      5  the best score reached FitnessLimit;
-%      0  MaxGenerations generations were made (or nothing was searched);
+%      0  MaxFunctionEvaluations was spent, or MaxGenerations generations
+%         were made (or nothing was searched);
 %     -1  an OutputFcn or PlotFcn stopped the search;
 %     -5  MaxTime was exceeded.
-%   With restarts, the EXITFLAG of the best search.
+%   Without MaxFunctionEvaluations and MaxTime, with restarts, it is the
+%   EXITFLAG of the best search. With either, it is -1 when any lane was
+%   stopped so, else -5 when any lane ran out of time, else 5 when any
+%   reached FitnessLimit, else 0.
 %
 %   OUTPUT has the fields
 %     generations  generations made by the best search;
 %     funccount    calls of FUN, the check before the search and the
-%                  local finish included;
+%                  local finish included: the sum of what every search
+%                  counted, plus those two;
 %     message      the exit message;
 %     seed         the seed of the first search: give it back as Seed to
 %                  repeat the call;
 %     history      structure of columns generation, best and mean: the best
 %                  and mean score of every generation of the best search;
 %     sides        the side results of the best design (see FUN);
-%     runs         one summary per search (x, fval, exitflag, message,
-%                  seed, funccount, generations, history, logDir);
+%     runs         one summary per search, lane by lane and in the order
+%                  they ran (x, fval, exitflag, message, lane: the restart
+%                  it belongs to, search: its place in that lane, seed,
+%                  populationSize, funccount, generations, history,
+%                  logDir);
 %     bestRun      index of the best search in runs;
-%     localFinish  funccount and improvement (how much it lowered FVAL)
-%                  of the local finish;
+%     localFinish  funccount, improvement (how much it lowered FVAL) and
+%                  basins (how many designs it started from) of the local
+%                  finish;
 %     logDir       the folder that keeps the logs, or '' without LogDir;
 %     options      the options in force, defaults filled in.
 %   POPULATION holds the final population of the best search, one design a
