@@ -10,7 +10,8 @@ function run = run_search(job)
 %   JOB.keepLogs), sides (the module's result row), population and scores
 %   (the final population, best first). JOB.before, the evaluations its
 %   lane made before it, continues the table's Func-count, whose header
-%   is printed when JOB.header; JOB.live draws its live figure.
+%   is printed when JOB.header; JOB.live draws its live figure, which the
+%   first search of a lane opens and the later ones redraw.
 
 problem = job.problem;
 opts = job.opts;
@@ -27,7 +28,7 @@ diagnose = strcmp(opts.Display, 'diagnose');
 table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
 outer = recorder('begin', opts, table, job.live, job.before, job.header);
 try
-  if job.live
+  if job.live && job.search == 1
     live_figure('open', opts.PlotTitle);
   end
   [Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData); %#ok<ASGLU>

@@ -346,3 +346,85 @@
 %!   clear -global HANDOVER_TEST;
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
+
+%!function state = note_state (options, state, flag)
+%!  ## Records every call; stops at generation 3 of the second search when
+%!  ## asked to.
+%!  global HANDOVER_STATES
+%!  HANDOVER_STATES(end+1, :) = {flag, state.Generation, state.FunEval};
+%!  starts = sum (strcmp (HANDOVER_STATES(:, 1), "init"));
+%!  if (options.FitnessLimit == -1e9 && starts == 2 && state.Generation == 3)
+%!    state.StopFlag = "enough";
+%!  endif
+%!endfunction
+
+%!test
+%! ## Output functions see every search from 'init' to 'done', FunEval
+%! ## counting on from the searches before it; a stop by one of them, or
+%! ## the fitness limit, ends the call under a budget: no search takes over.
+%! global HANDOVER_STATES
+%! args = {@bumpy, [-3 0 -5], [3 9 5], "IntCon", 2, "Seed", 4, ...
+%!         "PopulationSize", 10, "MaxStallGenerations", 5, ...
+%!         "MaxFunctionEvaluations", 1500, "LocalFinish", "none", ...
+%!         "Display", "off", "OutputFcn", @note_state};
+%! unwind_protect
+%!   HANDOVER_STATES = cell (0, 3);
+%!   [~, ~, flag, out] = zorvex_minimize (args{:});
+%!   assert (flag, 0);
+%!   runs = out.runs;
+%!   inits = find (strcmp (HANDOVER_STATES(:, 1), "init"));
+%!   dones = find (strcmp (HANDOVER_STATES(:, 1), "done"));
+%!   assert (numel (inits), numel (runs));
+%!   assert (numel (dones), numel (runs));
+%!   before = cumsum ([0, runs.funccount]);
+%!   assert ([HANDOVER_STATES{inits, 3}], before(1:end-1) + [runs.populationSize]);
+%!   ## A search that stalled ends with its last generation's count.
+%!   assert ([HANDOVER_STATES{dones(1:end-1), 3}], before(2:end-1));
+%!   ## Stopped in the second search.
+%!   HANDOVER_STATES = cell (0, 3);
+%!   [~, ~, flag, out] = zorvex_minimize (args{:}, "FitnessLimit", -1e9);
+%!   assert (flag, -1);
+%!   assert (out.message, "Optimization terminated by an output or plot function.");
+%!   assert ([out.runs.exitflag], [1, -1]);
+%!   assert (out.runs(2).generations, 3);
+%!   assert (out.funccount, 1 + sum ([out.runs.funccount]));
+%!   ## The fitness limit reached in the first search.
+%!   HANDOVER_STATES = cell (0, 3);
+%!   [~, fval, flag, out] = zorvex_minimize (args{:}, "FitnessLimit", 1);
+%!   assert ({flag, numel(out.runs), out.runs.exitflag}, {5, 1, 5});
+%!   assert (fval <= 1);
+%! unwind_protect_cleanup
+%!   clear -global HANDOVER_STATES;
+%! end_unwind_protect
+
+%!test
+%! ## The plan of a call: each lane's share of the budget, the most
+%! ## generations of a later search, the deadline, and whether stalled
+%! ## searches hand over at all.
+%! [~, defaults] = private_call ("option_table");
+%! started = 700000;
+%! ## budget  restarts  MaxTime  MaxGen given  lane_budget  max_generations  handover
+%! cases = {
+%!     Inf,   1,        Inf,     [],           Inf,         100,             false
+%!     Inf,   2,        10,      [],           Inf,         100,             true
+%!    1001,   1,        Inf,     [],           900,         Inf,             true
+%!    1001,   3,        Inf,     [],           300,         Inf,             true
+%!    1001,   3,        5,       40,           300,         40,              true
+%! };
+%! for k = 1:rows (cases)
+%!   [budget, restarts, limit, generations] = cases{k, 1:4};
+%!   opts = defaults;
+%!   opts.MaxFunctionEvaluations = budget;
+%!   opts.Restarts = restarts;
+%!   opts.MaxTime = limit;
+%!   opts.PopulationSize = 10;
+%!   given = {};
+%!   if (! isempty (generations))
+%!     opts.MaxGenerations = generations;
+%!     given = {"MaxGenerations"};
+%!   endif
+%!   plan = private_call ("plan_budget", opts, given, started);
+%!   assert ({k, plan.lane_budget, plan.max_generations, plan.handover},
+%!           {k, cases{k, 5:7}});
+%!   assert ((plan.deadline - started) * 86400, limit, 1e-3);
+%! endfor
