@@ -184,16 +184,18 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          zorvex_trace.txt, each restart in its own
 %                          subfolder run1, run2, ..., and each search after
 %                          the first of a restart in a subfolder search2,
-%                          search3, ... of the restart's folder. A settings.txt there
-%                          is applied before these options. Without LogDir
-%                          nothing is left behind: the search writes into a
-%                          temporary folder that is removed when it ends,
-%                          also on an error or an interrupt.
+%                          search3, ... of the restart's folder. A
+%                          settings.txt there is applied before these
+%                          options. Without LogDir nothing is left behind:
+%                          the search writes into a temporary folder that
+%                          is removed when it ends, also on an error or an
+%                          interrupt.
 %     Plot                 'none' (default), 'live' (a figure of the best
 %                          and average score per generation, redrawn every
 %                          generation) or a file name ending in .png, where
 %                          the plot is saved without showing a figure;
-%                          every restart is drawn.
+%                          every search is drawn ('live': one figure per
+%                          restart, redrawn by each new search).
 %     PlotTitle            the title of that plot (default 'zorvex
 %                          convergence').
 %
