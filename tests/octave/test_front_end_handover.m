@@ -157,7 +157,7 @@
 %! if (! isempty (pkg ("list", "parallel")))
 %!   [xp, fvalp, flagp, outp] = zorvex_minimize (args{:}, "UseParallel", true);
 %!   assert ({xp, fvalp, flagp, outp.funccount}, {x, fval, flag, out.funccount});
-%!   assert (rmfield (outp.runs, "history"), rmfield (out.runs, "history"));
+%!   assert (outp.runs, out.runs);
 %! endif
 
 %!test
