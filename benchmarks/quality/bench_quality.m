@@ -32,8 +32,9 @@
 ##                  (default all four)
 ##   ZorvexOptions  cell array of name/value pairs for zorvex_minimize, e.g.
 ##                  {"PopulationSize", 20, "MutationRate", 0.03,
-##                  "BlendCrossover", "Real"}; they win over the benchmark's
-##                  MaxStallGenerations Inf (default {})
+##                  "BlendCrossover", "Real"} or {"MaxStallGenerations",
+##                  Inf}; zorvex_minimize otherwise runs with its defaults,
+##                  its stall rule included (default {})
 ##   ZorvexBudget   how the budget limits zorvex_minimize: "auto" (default),
 ##                  "generations" or "evaluations" (see quality_run_zorvex)
 ##   GaPopulation   population size of ga (default 50, zorvex_minimize's former
