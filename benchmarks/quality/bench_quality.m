@@ -19,10 +19,9 @@
 ## writes them to OUTPUT.txt, the summary to OUTPUT.csv and every run to
 ## OUTPUT-runs.csv, in the current folder.
 ##
-## "quick" runs seed 1 at the budget 12500 only (about a minute); without
-## it seeds 1 to 5 at the budgets 12500 and 50000 (`make
-## benchmark-quality`, about 26 minutes on an idle core, two thirds of them
-## inside ga).
+## "quick" runs seed 1 at the budget 12500 only (about two minutes);
+## without it seeds 1 to 5 at the budgets 12500 and 50000 (`make
+## benchmark-quality`, about 45 minutes, two thirds of them inside ga).
 ## Options, by name:
 ##   Problems       cell array of problem names (default all; see
 ##                  quality_problems)
