@@ -19,10 +19,9 @@
 ## writes them to OUTPUT.txt, the summary to OUTPUT.csv and every run to
 ## OUTPUT-runs.csv, in the current folder.
 ##
-## "quick" runs seed 1 at the budget 12500 only (about a minute); without
-## it seeds 1 to 5 at the budgets 12500 and 50000 (`make
-## benchmark-quality`, about 26 minutes on an idle core, two thirds of them
-## inside ga).
+## "quick" runs seed 1 at the budget 12500 only (about two minutes);
+## without it seeds 1 to 5 at the budgets 12500 and 50000 (`make
+## benchmark-quality`, about 45 minutes, two thirds of them inside ga).
 ## Options, by name:
 ##   Problems       cell array of problem names (default all; see
 ##                  quality_problems)
@@ -32,8 +31,9 @@
 ##                  (default all four)
 ##   ZorvexOptions  cell array of name/value pairs for zorvex_minimize, e.g.
 ##                  {"PopulationSize", 20, "MutationRate", 0.03,
-##                  "BlendCrossover", "Real"}; they win over the benchmark's
-##                  MaxStallGenerations Inf (default {})
+##                  "BlendCrossover", "Real"} or {"MaxStallGenerations",
+##                  Inf}; zorvex_minimize otherwise runs with its defaults,
+##                  its stall rule included (default {})
 ##   ZorvexBudget   how the budget limits zorvex_minimize: "auto" (default),
 ##                  "generations" or "evaluations" (see quality_run_zorvex)
 ##   GaPopulation   population size of ga (default 50, zorvex_minimize's former

@@ -77,6 +77,62 @@ function problems = quality_problems (names)
                       [3.6 0.8 28 8.3 8.3 3.9 5.5], 3, 2994.471066, ...
                       [3.5 0.7 17 7.3 7.715320 3.350215 5.286654]);
 
+  frac20 = [frac, 0.83 0.22 0.67 0.39 0.95 0.08 0.74 0.36 0.61 0.15];
+  shifted20 = @(lo, hi) lo + (hi - lo) * frac20;
+
+  o = shifted20 (-5.12, 5.12) * 0.8;
+  p{end+1} = problem ("rastrigin_shift20", "continuous", ...
+                      @(x) rastrigin (x - o), -5.12 * ones (1, 20), ...
+                      5.12 * ones (1, 20), [], 0, o);
+
+  p{end+1} = problem ("schwefel20", "continuous", @schwefel, ...
+                      -500 * ones (1, 20), 500 * ones (1, 20), [], 0, ...
+                      420.968746334194 * ones (1, 20));
+
+  o = shifted (-600, 600) * 0.8;
+  p{end+1} = problem ("griewank_shift10", "continuous", ...
+                      @(x) griewank (x - o), -600 * ones (1, n), ...
+                      600 * ones (1, n), [], 0, o);
+
+  ## Separable: each coordinate's maximiser of sin(x) sin(i x^2/pi)^20 in
+  ## [0, pi], found on a fine grid and refined; -9.66015 is the published
+  ## minimum.
+  p{end+1} = problem ("michalewicz10", "continuous", @michalewicz, ...
+                      zeros (1, n), pi * ones (1, n), [], ...
+                      -9.660151715641339, ...
+                      [2.2029055179 1.5707963268 1.2849915705 1.9230584686 ...
+                       1.7204697726 1.5707963268 1.4544139714 1.7560865209 ...
+                       1.6557174164 1.5707963268]);
+
+  ## Six atoms, coordinates [x y z] of one atom after another.  The minimum
+  ## is the regular octahedron: its 12 edges of length a and 3 diagonals of
+  ## length a sqrt(2) give the energy 4 (A a^-12 - B a^-6) with
+  ## A = 12 + 3/64 and B = 12 + 3/8, least at a^6 = 2A/B, where it is
+  ## -B^2/A = -9801/771 = -12.712062 (the published minimum).
+  [xstar, fstar] = octahedron ([0.3 -0.4 0.5]);
+  p{end+1} = problem ("lennard_jones6", "continuous", @lennard_jones, ...
+                      -2 * ones (1, 18), 2 * ones (1, 18), [], fstar, xstar);
+
+  ## f = ||A z||^2 with z = x - o and A lower bidiagonal (rows z(1) and
+  ## 2 (z(i) - z(i-1))), which is nonsingular: the quadratic form A'A is
+  ## positive definite with off-diagonal terms half its diagonal, so f > 0
+  ## but at z = 0.  Moving every variable by one costs 1, moving one alone
+  ## 4 or more.
+  o = round (shifted20 (-50, 50));
+  p{end+1} = problem ("intchain20", "integer", @(x) intchain (x - o), ...
+                      -50 * ones (1, 20), 50 * ones (1, 20), 1:20, 0, o);
+
+  ## Four real variables, then four blocks of two integer variables in
+  ## [0, 9].  A block costs 0 at its target and otherwise 1 to 2, the less
+  ## the farther it is from the target, which draws the search to the
+  ## opposite corner.  Each real variable's best value moves with its
+  ## block's offset.  Both parts are >= 0 and 0 only at the targets.
+  a = [1.3 -2.1 0.6 -0.8];
+  g = [2 7 3 8 1 6 7 2];
+  p{end+1} = problem ("trap_mixed12", "mixed", @(x) trap_mixed (x, a, g), ...
+                      [-5 -5 -5 -5 zeros(1, 8)], [5 5 5 5 9 * ones(1, 8)], ...
+                      5:12, 0, [a g]);
+
   problems = [p{:}];
   if (nargin > 0)
     problems = select (problems, names);
@@ -131,4 +187,46 @@ endfunction
 function f = pressure_vessel_score (x)
   sides = pressure_vessel_cost (x);
   f = sides(4);
+endfunction
+
+function f = griewank (z)
+  f = 1 + sum (z .^ 2) / 4000 - prod (cos (z ./ sqrt (1:numel (z))));
+endfunction
+
+function f = michalewicz (x)
+  f = -sum (sin (x) .* sin ((1:numel (x)) .* x .^ 2 / pi) .^ 20);
+endfunction
+
+function f = lennard_jones (x)
+  atoms = reshape (x, 3, []);
+  n = columns (atoms);
+  f = 0;
+  for i = 1:n - 1
+    r2 = sum ((atoms(:,i+1:n) - atoms(:,i)) .^ 2, 1);
+    s6 = 1 ./ r2 .^ 3;
+    f += 4 * sum (s6 .^ 2 - s6);
+  endfor
+endfunction
+
+function [x, f] = octahedron (centre)
+  A = 12 + 3 / 64;
+  B = 12 + 3 / 8;
+  half_diagonal = (2 * A / B) ^ (1 / 6) / sqrt (2);
+  vertices = half_diagonal * [eye(3); -eye(3)] + centre;
+  x = reshape (vertices', 1, []);
+  f = -B ^ 2 / A;
+endfunction
+
+function f = intchain (z)
+  f = z(1) ^ 2 + 4 * sum (diff (z) .^ 2);
+endfunction
+
+function f = trap_mixed (x, a, g)
+  y = x(1:4);
+  offset = reshape (x(5:12) - g, 2, 4);
+  distance = sum (abs (offset), 1);
+  farthest = sum (reshape (max (g, 9 - g), 2, 4), 1);
+  trap = (distance > 0) .* (1 + (farthest - distance) ./ farthest);
+  shift = 0.3 * sum (offset, 1);
+  f = sum (trap) + sum ((1 + distance) .* (y - a - shift) .^ 2);
 endfunction

@@ -1,10 +1,10 @@
 ## X = quality_run_zorvex (PROBLEM, BUDGET, SEED, EXTRA, LIMIT)
 ##
 ## One search of zorvex_minimize on quality_count (reset beforehand) with
-## its default options except: Display 'off', Seed SEED, IntCon
-## PROBLEM.intcon, MaxStallGenerations Inf (so that the budget alone ends
-## the search) and the name/value pairs of the cell array EXTRA, which win
-## over these.  The budget of BUDGET evaluations is set by LIMIT:
+## its default options, its stall rule included, except: Display 'off',
+## Seed SEED, IntCon PROBLEM.intcon and the name/value pairs of the cell
+## array EXTRA (e.g. {"MaxStallGenerations", Inf} for one search that
+## spends the whole budget).  The budget of BUDGET evaluations is set by LIMIT:
 ##   "generations"  MaxGenerations = floor (BUDGET / PopulationSize) - 1,
 ##                  the population being evaluated once per generation and
 ##                  once at the start (plus one check call before the
@@ -34,7 +34,7 @@ function x = quality_run_zorvex (problem, budget, seed, extra, limit)
       error ("quality_run_zorvex:badLimit",
              "quality_run_zorvex: LIMIT must be 'auto', 'generations' or 'evaluations'");
   endswitch
-  options = [{"MaxStallGenerations", Inf}, extra, budget_options, ...
+  options = [extra, budget_options, ...
              {"Display", "off", "Seed", seed}];
   if (! isempty (problem.intcon))
     options = [options, {"IntCon", problem.intcon}];

@@ -67,6 +67,27 @@
 %! assert (quality_design (p, [6 -7.5 0.25 3.5 -2 20.6; 0 0 0 0.4 1.6 2]),
 %!         [5 -5 0.25 4 0 20; 0 0 0 0 2 2]);
 
+%!test
+%! ## The problems that punish an early stop hold the traps they are there
+%! ## for.  trap_mixed12: away from its target a block of integers scores
+%! ## less the farther it goes, so its far corner beats a step next to the
+%! ## target, and the best real variable of a block moves with its offset.
+%! ## intchain20: moving every variable by one costs 1, one alone 4 or more.
+%! assert (numel (quality_problems ()), 18);
+%! p = quality_problems ("trap_mixed12");
+%! near = p.xstar;  near(5) += 1;
+%! far = p.xstar;  far(5:6) = [9 0];
+%! assert (p.fstar < p.fun (far) && p.fun (far) < p.fun (near));
+%! moved = p.xstar;  moved(7:8) += 1;
+%! followed = moved;  followed(2) += 0.6;
+%! assert (p.fun (followed) < p.fun (moved));
+%! p = quality_problems ("intchain20");
+%! assert (p.fun (p.xstar + 1), 1);
+%! for k = 1:20
+%!   x = p.xstar;  x(k) += 1;
+%!   assert (p.fun (x) >= 4);
+%! endfor
+
 %!error <unknown problem 'nope'> quality_problems ({"nope"})
 
 %!test
