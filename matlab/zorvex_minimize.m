@@ -51,18 +51,32 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          each search gets the generations that what is
 %                          left affords (with MaxGenerations too, the first
 %                          to end wins and ends the call), and a search
-%                          that stalls (see MaxStallGenerations) hands over
-%                          to a new one with a seed of its own and a
-%                          population twice as large (while it leaves that
-%                          search some generations), until less than two
-%                          generations of PopulationSize are left; these go
-%                          to the local finish.
+%                          that stalls hands over to a new one with a seed
+%                          of its own and a population twice as large
+%                          (while it leaves that search some generations),
+%                          until less than two generations of
+%                          PopulationSize are left; these go to the local
+%                          finish. The stall rule is the one below, over
+%                          S generations or, unless the option S is
+%                          given, over the generations that half the
+%                          search's budget affords, whichever is more: a
+%                          search often crosses a long plateau before it
+%                          finds a better basin, and on the benchmark
+%                          longer searches did better than more of them.
 %     LocalFinish          'pattern' (default) or 'none': after the search,
 %                          a pattern search from the best design found
 %                          (steps up and down along each searched variable,
 %                          whole steps for integer variables, halved when
 %                          no step helps), within the bounds; it never
-%                          returns a worse design. When several searches
+%                          returns a worse design. Under
+%                          MaxFunctionEvaluations it spends its share in
+%                          sweeps: each scans every searched variable in
+%                          turn across its whole range (16 evenly spaced
+%                          values, shifted from one sweep to the next;
+%                          whole values for integer variables), keeping
+%                          the best, then runs the pattern search; the scan
+%                          lets a variable leave a basin that a pattern
+%                          search alone cannot. When several searches
 %                          ran, it starts from the best design of up to
 %                          three distinct basins (designs more than 5 % of
 %                          the bounds apart), best first, each with an

@@ -13,6 +13,11 @@ function policy = handover_policy()
 %     narrowing       each new search searches the bounds of the previous
 %                     one shrunk by this factor around the best design so
 %                     far (1 keeps the user's bounds);
+%     stall_share     under a budget, a search hands over when its best
+%                     score has stalled for MaxStallGenerations generations
+%                     or, unless the caller set MaxStallGenerations, for
+%                     the generations that this share of the lane's budget
+%                     affords, whichever is more;
 %     basins          how many distinct basins the local finish polishes;
 %     basin_distance  two designs lie in distinct basins when they differ
 %                     by more than this, searched variables scaled to their
@@ -22,5 +27,5 @@ function policy = handover_policy()
 %   one place that sets them.
 
 policy = struct('growth', 2, 'min_generations', 10, 'max_growth', 32, ...
-                'narrowing', 1, 'basins', 3, 'basin_distance', 0.05);
+                'narrowing', 1, 'stall_share', 0.5, 'basins', 3, 'basin_distance', 0.05);
 end

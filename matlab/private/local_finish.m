@@ -14,12 +14,20 @@ function result = local_finish(problem, result, opts, plan)
 %   always the first. They are polished best first, each with an equal
 %   share of what the ones before it left.
 %
-%   Each searched variable in turn moves up, then down, by its step, and
-%   the first move that improves the score is kept; a round without
-%   improvement halves the real variables' steps (integer variables keep
-%   whole steps of 1 or more). It stays within the bounds, keeps integer
-%   variables whole, never returns a worse design, and ends early once
-%   every step is negligible and no move helps.
+%   Each basin is polished by a pattern search: each searched variable in
+%   turn moves up, then down, by its step, and the first move that
+%   improves the score is kept; a round without improvement halves the
+%   real variables' steps (integer variables keep whole steps of 1 or
+%   more), until every step is negligible and no move helps. Under
+%   MaxFunctionEvaluations the basin's share is spent in sweeps instead:
+%   each first scans every searched variable in turn across its whole
+%   range (16 evenly spaced values, shifted from one sweep to the next;
+%   whole values for integer variables) and keeps the best, then runs the
+%   pattern search. The scan lets a variable leave the basin the search
+%   left it in, which a pattern search alone cannot; where the variables
+%   interact it rarely helps, and costs little. The finish stays within
+%   the bounds, keeps integer variables whole and never returns a worse
+%   design.
 
 output = result.output;
 budget = plan.finish(output.funccount);
@@ -27,6 +35,10 @@ if budget <= 0 || time_left(plan.deadline) <= 0
   return;
 end
 starts = basins(problem, output.runs, handover_policy());
+% A budget is there to be spent: sweeps that scan new values go on until
+% it is. Without one, the finish is a short polish of what the searches
+% found.
+until_spent = isfinite(opts.MaxFunctionEvaluations);
 x = result.x(:)';
 fval = result.fval;
 answer = [];
@@ -34,8 +46,13 @@ used = 0;
 for k = 1:numel(starts)
   share = floor((budget - used) / (numel(starts) - k + 1));
   run = output.runs(starts(k));
-  [xk, fk, spent, row] = pattern_search(problem, run.x(:)', run.fval, ...
-                                         share, plan.deadline);
+  if until_spent
+    [xk, fk, spent, row] = scan_and_polish(problem, run.x(:)', run.fval, ...
+                                            share, plan.deadline);
+  else
+    [xk, fk, spent, row] = pattern_search(problem, run.x(:)', run.fval, ...
+                                           share, plan.deadline);
+  end
   used = used + spent;
   if fk < fval
     x = xk;
@@ -91,6 +108,67 @@ function seconds = time_left(deadline)
 seconds = Inf;
 if isfinite(deadline)
   seconds = (deadline - now()) * 86400;
+end
+end
+
+function [x, fval, used, answer] = scan_and_polish(problem, x, fval, budget, deadline)
+used = 0;
+answer = [];
+sweep = 0;
+while used < budget && time_left(deadline) > 0
+  sweep = sweep + 1;
+  [x, fval, spent, row] = scan(problem, x, fval, budget - used, deadline, sweep);
+  used = used + spent;
+  answer = newer(answer, row);
+  [x, fval, more, row] = pattern_search(problem, x, fval, budget - used, deadline);
+  used = used + more;
+  answer = newer(answer, row);
+  if spent + more == 0
+    return;
+  end
+end
+end
+
+function answer = newer(answer, row)
+if ~isempty(row)
+  answer = row;
+end
+end
+
+% Every searched variable in turn tries values across its whole range, the
+% others held; the grid moves by the golden ratio from one sweep to the
+% next, so that later sweeps try new values.
+function [x, fval, used, answer] = scan(problem, x, fval, budget, deadline, sweep)
+points = 16;
+used = 0;
+answer = [];
+offset = mod(0.5 + sweep * 0.6180339887498949, 1);
+for i = find(~problem.fixed)
+  values = problem.lb(i) + ((0:points - 1) + offset) / points ...
+                           * (problem.ub(i) - problem.lb(i));
+  if problem.integer(i)
+    values = unique(round(values));
+  end
+  best = x(i);
+  for v = values
+    if v == x(i)
+      continue;
+    end
+    if used >= budget || time_left(deadline) <= 0
+      x(i) = best;
+      return;
+    end
+    y = x;
+    y(i) = v;
+    [fy, row] = finish_score(problem, y);
+    used = used + 1;
+    if fy < fval
+      fval = fy;
+      best = v;
+      answer = row;
+    end
+  end
+  x(i) = best;
 end
 end
 

@@ -14,6 +14,9 @@ function plan = plan_budget(opts, given, started)
 %     handover     whether a search that stalls hands over to a new one:
 %                  only when MaxFunctionEvaluations or MaxTime bounds the
 %                  call;
+%     scale_stall  whether the stall window of those searches grows with
+%                  the budget (see handover_policy): unless the caller set
+%                  MaxStallGenerations;
 %     finish       a handle, BUDGET = PLAN.finish(SPENT): the evaluations
 %                  the local finish may make once the call has made SPENT
 %                  (the check before the search included).
@@ -38,6 +41,7 @@ plan.max_generations = opts.MaxGenerations;
 plan.lane_budget = Inf;
 plan.deadline = started + opts.MaxTime / 86400;
 plan.handover = isfinite(total) || isfinite(opts.MaxTime);
+plan.scale_stall = ~any(strcmp(given, 'MaxStallGenerations'));
 plan.finish = @(spent) finish_budget(share, total, spent);
 if ~isfinite(total)
   return;

@@ -52,6 +52,7 @@ while true
                   'before', spent, 'header', k == 1);
   search.opts.PopulationSize = population;
   search.opts.MaxGenerations = generations;
+  search.opts.MaxStallGenerations = stall_window(job, population);
   search.opts.MaxTime = time_left(job.deadline);
   run = run_search(search);
   runs = [runs, run]; %#ok<AGROW>
@@ -80,6 +81,17 @@ while true
              'the previous one stalled\n'], k + 1, ...
             seed_of(opts, job.lane, k + 1), population, with_thousands(spent));
   end
+end
+end
+
+% Under a budget the default stall window grows with the lane's budget: a
+% search often leaves a long plateau for a better basin, and one that
+% restarts too soon spends its budget on beginnings.
+function generations = stall_window(job, population)
+generations = job.opts.MaxStallGenerations;
+if job.scaleStall && isfinite(job.budget)
+  generations = max(generations, ...
+                    ceil(job.policy.stall_share * job.budget / population));
 end
 end
 

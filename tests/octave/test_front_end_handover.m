@@ -2,6 +2,16 @@
 ## that stalls hands over to a new one, lane by lane, until the budget or
 ## the time is spent; the objective counts the calls made.
 
+%!function varargout = private_call (name, varargin)
+%!  here = pwd ();
+%!  cd (fullfile (fileparts (which ("zorvex_minimize")), "private"));
+%!  unwind_protect
+%!    [varargout{1:max (nargout, 1)}] = feval (name, varargin{:});
+%!  unwind_protect_cleanup
+%!    cd (here);
+%!  end_unwind_protect
+%!endfunction
+
 %!function f = counted (x)
 %!  global HANDOVER_TEST
 %!  HANDOVER_TEST.calls += 1;
@@ -77,7 +87,24 @@
 %!   searched = 1 + sum ([out.runs.funccount]);
 %!   assert (out.funccount, searched + out.localFinish.funccount);
 %!   assert (out.localFinish.funccount <= budget - searched);
-%!   assert ([out.runs.populationSize](1:3), [30 60 120]);
+%!   ## Each new search's population grows by the policy's factor, the last
+%!   ## one's as far as what is left allows; with no MaxStallGenerations
+%!   ## given, a search hands over only after a stall as long as half its
+%!   ## budget affords.
+%!   policy = private_call ("handover_policy");
+%!   sizes = [out.runs.populationSize];
+%!   assert (sizes(1:end-1), 30 * policy.growth .^ (0:numel (sizes) - 2));
+%!   lane_budget = budget - 1 - floor (0.1 * (budget - 1));
+%!   window = ceil (policy.stall_share * lane_budget ./ sizes(1:end-1));
+%!   assert (all ([out.runs(1:end-1).generations] >= window));
+%!   ## A stall window the caller gives is the one that hands over.
+%!   [~, ~, ~, given] = zorvex_minimize (@bumpy, [-3 0 -5], [3 9 5],
+%!                                       "IntCon", 2, "Seed", 4,
+%!                                       "MaxFunctionEvaluations", budget,
+%!                                       "MaxStallGenerations", 10,
+%!                                       "Display", "off");
+%!   assert (numel (given.runs) > numel (out.runs));
+%!   assert (any ([given.runs(1:end-1).generations] < min (window)));
 %!   assert (flag, 0);
 %!   assert (out.message, "Optimization terminated: maximum number of function evaluations reached.");
 %!   assert (fval, bumpy (x), 1e-12);
@@ -273,16 +300,6 @@
 %!   clear -global HANDOVER_TEST;
 %! end_unwind_protect
 
-%!function varargout = private_call (name, varargin)
-%!  here = pwd ();
-%!  cd (fullfile (fileparts (which ("zorvex_minimize")), "private"));
-%!  unwind_protect
-%!    [varargout{1:max (nargout, 1)}] = feval (name, varargin{:});
-%!  unwind_protect_cleanup
-%!    cd (here);
-%!  end_unwind_protect
-%!endfunction
-
 %!function f = recorded (x)
 %!  global HANDOVER_TEST
 %!  HANDOVER_TEST.calls += 1;
@@ -311,7 +328,7 @@
 %!   HANDOVER_TEST = struct ("calls", 0, "designs", zeros (0, 3));
 %!   problem = private_call ("probe_objective", problem);
 %!   opts = private_call ("complete_options", opts, problem);
-%!   plan = private_call ("plan_budget", opts, {});
+%!   plan = private_call ("plan_budget", opts, {"MaxStallGenerations"});
 %!   policy = private_call ("handover_policy");
 %!   policy.narrowing = 0.5;
 %!   policy.growth = 1;
@@ -319,7 +336,8 @@
 %!                 "generations", plan.generations,
 %!                 "maxGenerations", plan.max_generations,
 %!                 "budget", plan.lane_budget, "deadline", plan.deadline,
-%!                 "handover", true, "policy", policy, "logDir", dir,
+%!                 "handover", true, "policy", policy,
+%!                 "scaleStall", plan.scale_stall, "logDir", dir,
 %!                 "keepLogs", false, "live", false);
 %!   HANDOVER_TEST = struct ("calls", 0, "designs", zeros (0, 3));
 %!   lane = private_call ("run_lane", job);
@@ -427,4 +445,42 @@
 %!   assert ({k, plan.lane_budget, plan.max_generations, plan.handover},
 %!           {k, cases{k, 5:7}});
 %!   assert ((plan.deadline - started) * 86400, limit, 1e-3);
+%! endfor
+
+%!function f = separable_wells (x)
+%!  ## Each variable has two basins, the one at +3 the better.
+%!  f = sum (min ((x + 3) .^ 2, (x - 3) .^ 2 - 0.5));
+%!endfunction
+
+%!test
+%! ## From a design whose every variable lies in the worse basin, the
+%! ## finish of a call with a budget scans each variable across its range
+%! ## and reaches the better basin of each; without a budget it polishes
+%! ## where it starts, as a pattern search does. Neither returns worse.
+%! lb = [-5 -5 -5];
+%! ub = [5 5 5];
+%! x0 = [-3 -3 -3];
+%! for budget = [2000 Inf]
+%!   [~, opts] = private_call ("option_table");
+%!   opts.IntCon = 3;
+%!   opts.MaxFunctionEvaluations = budget;
+%!   problem = private_call ("describe_problem", @separable_wells, lb, ub, opts);
+%!   problem = private_call ("probe_objective", problem);
+%!   opts = private_call ("complete_options", opts, problem);
+%!   plan = private_call ("plan_budget", opts, {});
+%!   f0 = separable_wells (x0);
+%!   run = struct ("x", x0, "fval", f0);
+%!   output = struct ("funccount", 1001, "runs", run, "sides", f0);
+%!   result = struct ("x", x0, "fval", f0, "output", output);
+%!   result = private_call ("local_finish", problem, result, opts, plan);
+%!   finish = result.output.localFinish;
+%!   assert (result.fval, separable_wells (result.x), 1e-12);
+%!   assert (result.output.funccount, 1001 + finish.funccount);
+%!   if (isfinite (budget))
+%!     assert (result.x, [3 3 3], 1e-6);
+%!     assert (finish.funccount, budget - 1001);
+%!   else
+%!     assert (result.x, x0, 1e-6);
+%!     assert (finish.funccount <= 100);
+%!   endif
 %! endfor
