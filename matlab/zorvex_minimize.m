@@ -82,7 +82,7 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          the bounds apart), best first, each with an
 %                          equal share of what the ones before it left.
 %     LocalFinishShare     its share of the evaluations, in [0, 1)
-%                          (default 0.1): of MaxFunctionEvaluations when
+%                          (default 0.2): of MaxFunctionEvaluations when
 %                          given (the finish also takes what an early stop
 %                          leaves), otherwise that share of the searches'
 %                          own evaluations, added to them.
@@ -226,8 +226,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   them all; given as name/value pairs they are errors.
 %
 %   Defaults. PopulationSize 30, MutationRate 0.03, BlendCrossover 'Int'
-%   for integer variables and the local finish with 10 % of the
-%   evaluations were chosen on the quality benchmark of the source tree
+%   for integer variables and the local finish (then with 10 % of the
+%   evaluations) were chosen on the quality benchmark of the source tree
 %   (make benchmark-quality: eleven public problems, continuous, integer,
 %   mixed and constrained, at 12,500 and 50,000 evaluations). On its
 %   screening runs (three seeds, 12,500 evaluations) they gave the best or
@@ -240,7 +240,12 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   to 1e-7 or less; four restarts were worse than one search except on
 %   Rosenbrock's function, so Restarts is left at 1 (with
 %   MaxFunctionEvaluations, Restarts splits the budget between the
-%   lanes).
+%   lanes). Once the finish scanned each variable across its range under a
+%   budget, its share was measured again on eighteen problems (five seeds,
+%   12,500 and 50,000 evaluations): 0.2 gave better medians than 0.1 on
+%   Michalewicz's, Rosenbrock's and Rastrigin's functions, the 20-variable
+%   integer chain and the pressure vessel, the same on most others and
+%   worse on the welded beam; 0.3 lost on the integer problems.
 %
 %   EXITFLAG says what ended the call:
 %      1  the best score's average change over MaxStallGenerations

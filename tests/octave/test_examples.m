@@ -215,7 +215,12 @@
 %!function names = package_functions (desc)
 %! ## The functions of the installed package DESC: its .m files, its compiled
 %! ## functions and the functions its PKG_ADD files autoload from these.
+%! ## A package of m-files alone has no architecture folder: its empty name
+%! ## must not turn the globs below into ones relative to the current folder.
 %! arch = fullfile (desc.archprefix, "*");
+%! if (isempty (desc.archprefix))
+%!   arch = fullfile (desc.dir, "*");
+%! endif
 %! files = [glob(fullfile (desc.dir, "*.m")); glob(fullfile (arch, "*.oct"));
 %!          glob(fullfile (arch, "*.mex"))];
 %! [~, names] = cellfun (@fileparts, files, "UniformOutput", false);

@@ -84,7 +84,7 @@
 %!                                          "MaxStallGenerations", Inf, ...
 %!                                          "Display", "off");
 %!     finish = BUDGET_TEST.designs(end - out.localFinish.funccount + 1:end, :);
-%!     assert (out.localFinish.funccount, floor (0.1 * 10 * 11));
+%!     assert (out.localFinish.funccount, floor (0.2 * 10 * 11));
 %!     assert (all (all (finish >= lb & finish <= ub)));
 %!     assert (finish(:, 3:4), round (finish(:, 3:4)));
 %!     assert (finish(:, 5), 1.5 * ones (rows (finish), 1));

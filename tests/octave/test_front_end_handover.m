@@ -94,7 +94,7 @@
 %!   policy = private_call ("handover_policy");
 %!   sizes = [out.runs.populationSize];
 %!   assert (sizes(1:end-1), 30 * policy.growth .^ (0:numel (sizes) - 2));
-%!   lane_budget = budget - 1 - floor (0.1 * (budget - 1));
+%!   lane_budget = budget - 1 - floor (out.options.LocalFinishShare * (budget - 1));
 %!   window = ceil (policy.stall_share * lane_budget ./ sizes(1:end-1));
 %!   assert (all ([out.runs(1:end-1).generations] >= window));
 %!   ## A stall window the caller gives is the one that hands over.
@@ -125,7 +125,9 @@
 %! ## Without a budget or a time limit there is one search per restart, as
 %! ## there always was: the same seeded calls give the same answers, and a
 %! ## stall ends the call.
-%! args = {@bumpy, [-3 0 -5], [3 9 5], "IntCon", 2, "Seed", 11, "Display", "off"};
+%! ## (The finish's share as it was when these figures were taken.)
+%! args = {@bumpy, [-3 0 -5], [3 9 5], "IntCon", 2, "Seed", 11, "Display", "off", ...
+%!         "LocalFinishShare", 0.1};
 %! [x, fval, flag, out] = zorvex_minimize (args{:}, "MaxStallGenerations", 10);
 %! assert ({x, fval, flag, out.generations, out.funccount, numel(out.runs)},
 %!         {[1.1121480941772461 4 -1.9992260932922363], -0.030059828913839376, ...
@@ -436,6 +438,7 @@
 %!   opts.Restarts = restarts;
 %!   opts.MaxTime = limit;
 %!   opts.PopulationSize = 10;
+%!   opts.LocalFinishShare = 0.1;
 %!   given = {};
 %!   if (! isempty (generations))
 %!     opts.MaxGenerations = generations;
@@ -481,6 +484,6 @@
 %!     assert (finish.funccount, budget - 1001);
 %!   else
 %!     assert (result.x, x0, 1e-6);
-%!     assert (finish.funccount <= 100);
+%!     assert (finish.funccount <= floor (opts.LocalFinishShare * 1000));
 %!   endif
 %! endfor
