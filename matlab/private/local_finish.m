@@ -104,13 +104,6 @@ for k = order
 end
 end
 
-function seconds = time_left(deadline)
-seconds = Inf;
-if isfinite(deadline)
-  seconds = (deadline - now()) * 86400;
-end
-end
-
 function [x, fval, used, answer] = scan_and_polish(problem, x, fval, budget, deadline)
 used = 0;
 answer = [];

@@ -109,13 +109,6 @@ if k > 1
 end
 end
 
-function seconds = time_left(deadline)
-seconds = Inf;
-if isfinite(deadline)
-  seconds = (deadline - now()) * 86400;
-end
-end
-
 % The population and generations of the next search with LEFT evaluations
 % left: grown, but so that it still gets some generations, never below the
 % user's size; population 0 when even that size does not fit two

@@ -2,16 +2,6 @@
 ## that stalls hands over to a new one, lane by lane, until the budget or
 ## the time is spent; the objective counts the calls made.
 
-%!function varargout = private_call (name, varargin)
-%!  here = pwd ();
-%!  cd (fullfile (fileparts (which ("zorvex_minimize")), "private"));
-%!  unwind_protect
-%!    [varargout{1:max (nargout, 1)}] = feval (name, varargin{:});
-%!  unwind_protect_cleanup
-%!    cd (here);
-%!  end_unwind_protect
-%!endfunction
-
 %!function f = counted (x)
 %!  global HANDOVER_TEST
 %!  HANDOVER_TEST.calls += 1;
@@ -91,7 +81,7 @@
 %!   ## one's as far as what is left allows; with no MaxStallGenerations
 %!   ## given, a search hands over only after a stall as long as half its
 %!   ## budget affords.
-%!   policy = private_call ("handover_policy");
+%!   policy = zorvex_test_private_call ("handover_policy");
 %!   sizes = [out.runs.populationSize];
 %!   assert (sizes(1:end-1), 30 * policy.growth .^ (0:numel (sizes) - 2));
 %!   lane_budget = budget - 1 - floor (out.options.LocalFinishShare * (budget - 1));
@@ -319,19 +309,19 @@
 %! unwind_protect
 %!   lb = [-3 0 -5];
 %!   ub = [3 9 5];
-%!   [~, opts] = private_call ("option_table");
+%!   [~, opts] = zorvex_test_private_call ("option_table");
 %!   opts.IntCon = 2;
 %!   opts.PopulationSize = 10;
 %!   opts.MaxStallGenerations = 4;
 %!   opts.MaxFunctionEvaluations = 1500;
 %!   opts.Display = "off";
 %!   opts.Seed = 6;
-%!   problem = private_call ("describe_problem", @recorded, lb, ub, opts);
+%!   problem = zorvex_test_private_call ("describe_problem", @recorded, lb, ub, opts);
 %!   HANDOVER_TEST = struct ("calls", 0, "designs", zeros (0, 3));
-%!   problem = private_call ("probe_objective", problem);
-%!   opts = private_call ("complete_options", opts, problem);
-%!   plan = private_call ("plan_budget", opts, {"MaxStallGenerations"});
-%!   policy = private_call ("handover_policy");
+%!   problem = zorvex_test_private_call ("probe_objective", problem);
+%!   opts = zorvex_test_private_call ("complete_options", opts, problem);
+%!   plan = zorvex_test_private_call ("plan_budget", opts, {"MaxStallGenerations"});
+%!   policy = zorvex_test_private_call ("handover_policy");
 %!   policy.narrowing = 0.5;
 %!   policy.growth = 1;
 %!   job = struct ("problem", problem, "opts", opts, "lane", 1,
@@ -342,7 +332,7 @@
 %!                 "scaleStall", plan.scale_stall, "logDir", dir,
 %!                 "keepLogs", false, "live", false);
 %!   HANDOVER_TEST = struct ("calls", 0, "designs", zeros (0, 3));
-%!   lane = private_call ("run_lane", job);
+%!   lane = zorvex_test_private_call ("run_lane", job);
 %!   runs = lane.runs;
 %!   assert (numel (runs) >= 3);
 %!   assert ([runs.populationSize], 10 * ones (1, numel (runs)));
@@ -421,7 +411,7 @@
 %! ## The plan of a call: each lane's share of the budget, the most
 %! ## generations of a later search, the deadline, and whether stalled
 %! ## searches hand over at all.
-%! [~, defaults] = private_call ("option_table");
+%! [~, defaults] = zorvex_test_private_call ("option_table");
 %! started = 700000;
 %! ## budget  restarts  MaxTime  MaxGen given  lane_budget  max_generations  handover
 %! cases = {
@@ -444,7 +434,7 @@
 %!     opts.MaxGenerations = generations;
 %!     given = {"MaxGenerations"};
 %!   endif
-%!   plan = private_call ("plan_budget", opts, given, started);
+%!   plan = zorvex_test_private_call ("plan_budget", opts, given, started);
 %!   assert ({k, plan.lane_budget, plan.max_generations, plan.handover},
 %!           {k, cases{k, 5:7}});
 %!   assert ((plan.deadline - started) * 86400, limit, 1e-3);
@@ -464,18 +454,18 @@
 %! ub = [5 5 5];
 %! x0 = [-3 -3 -3];
 %! for budget = [2000 Inf]
-%!   [~, opts] = private_call ("option_table");
+%!   [~, opts] = zorvex_test_private_call ("option_table");
 %!   opts.IntCon = 3;
 %!   opts.MaxFunctionEvaluations = budget;
-%!   problem = private_call ("describe_problem", @separable_wells, lb, ub, opts);
-%!   problem = private_call ("probe_objective", problem);
-%!   opts = private_call ("complete_options", opts, problem);
-%!   plan = private_call ("plan_budget", opts, {});
+%!   problem = zorvex_test_private_call ("describe_problem", @separable_wells, lb, ub, opts);
+%!   problem = zorvex_test_private_call ("probe_objective", problem);
+%!   opts = zorvex_test_private_call ("complete_options", opts, problem);
+%!   plan = zorvex_test_private_call ("plan_budget", opts, {});
 %!   f0 = separable_wells (x0);
 %!   run = struct ("x", x0, "fval", f0);
 %!   output = struct ("funccount", 1001, "runs", run, "sides", f0);
 %!   result = struct ("x", x0, "fval", f0, "output", output);
-%!   result = private_call ("local_finish", problem, result, opts, plan);
+%!   result = zorvex_test_private_call ("local_finish", problem, result, opts, plan);
 %!   finish = result.output.localFinish;
 %!   assert (result.fval, separable_wells (result.x), 1e-12);
 %!   assert (result.output.funccount, 1001 + finish.funccount);

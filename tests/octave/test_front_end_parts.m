@@ -3,16 +3,6 @@
 ## They are private to the front end; each test reaches them from their
 ## folder.
 
-%!function varargout = private_call (name, varargin)
-%!  here = pwd ();
-%!  cd (fullfile (fileparts (which ("zorvex_minimize")), "private"));
-%!  unwind_protect
-%!    [varargout{1:max (nargout, 1)}] = feval (name, varargin{:});
-%!  unwind_protect_cleanup
-%!    cd (here);
-%!  end_unwind_protect
-%!endfunction
-
 %!function entries = help_entries ()
 %!  ## The options section of the help: one entry per option, its name and
 %!  ## its text up to the next option.
@@ -55,7 +45,7 @@
 %! ## Every option of the table is documented in the help, with its default
 %! ## where it has one of its own, and the help documents no other option;
 %! ## every alias is named in the help too.
-%! table = private_call ("option_table");
+%! table = zorvex_test_private_call ("option_table");
 %! entries = help_entries ();
 %! assert (sort ({entries.name}), sort ({table.name}));
 %! text = evalc ("help zorvex_minimize");
@@ -78,12 +68,12 @@
 %! ## Every default that is not filled in later passes its own option's
 %! ## check unchanged, and the defaults are the options a call without
 %! ## options works with.
-%! [table, defaults] = private_call ("option_table");
+%! [table, defaults] = zorvex_test_private_call ("option_table");
 %! for row = table(! cellfun (@isempty, {table.default}))'
 %!   [ok, value] = row.check (row.default);
 %!   assert ({row.name, ok, value}, {row.name, true, row.default});
 %! endfor
-%! [opts, given] = private_call ("read_options", {});
+%! [opts, given] = zorvex_test_private_call ("read_options", {});
 %! assert (opts, defaults);
 %! assert (given, {});
 
@@ -93,7 +83,7 @@
 %! ## in the form the front end keeps.
 %! s = struct ("maxiter", 7, "TolFun", 1e-3, "PopulationSize", 12,
 %!             "PlotFcns", @sin);
-%! [opts, given] = private_call ("read_options", {s, "populationsize", 20, ...
+%! [opts, given] = zorvex_test_private_call ("read_options", {s, "populationsize", 20, ...
 %!                                                "OutputFcns", "cos", ...
 %!                                                "IntCon", [3 1 3], ...
 %!                                                "UseParallel", 1, ...
@@ -123,7 +113,7 @@
 %! ## generations the remainder affords (MaxGenerations, when given, may
 %! ## end them sooner), and the finish takes what the searches leave; without
 %! ## a budget the finish adds its share of what the searches spent.
-%! [~, defaults] = private_call ("option_table");
+%! [~, defaults] = zorvex_test_private_call ("option_table");
 %! ##  budget  pop  restarts  finish    share  MaxGen given  generations  spent  finish budget
 %! cases = {
 %!     301,   10,  1,  "none",     0.1,   [],          29,       301,     0
@@ -147,7 +137,7 @@
 %!     opts.MaxGenerations = generations;
 %!     given = {"MaxGenerations"};
 %!   endif
-%!   plan = private_call ("plan_budget", opts, given);
+%!   plan = zorvex_test_private_call ("plan_budget", opts, given);
 %!   assert ({k, plan.generations, plan.finish(cases{k, 8})},
 %!           {k, cases{k, 7}, cases{k, 9}});
 %! endfor
@@ -156,7 +146,7 @@
 %! opts.Restarts = 2;
 %! opts.PopulationSize = 10;
 %! try
-%!   private_call ("plan_budget", opts, {});
+%!   zorvex_test_private_call ("plan_budget", opts, {});
 %!   error ("test:noError", "no error");
 %! catch err
 %!   assert (err.identifier, "zorvex_minimize:budgetTooSmall");
@@ -168,7 +158,7 @@
 %! ## The stopping rules and their order: a user's stop first, then the
 %! ## fitness limit, the stall rule (average change over the last S
 %! ## generations against T * max(1, |best|)) and the time limit.
-%! [~, defaults] = private_call ("option_table");
+%! [~, defaults] = zorvex_test_private_call ("option_table");
 %! opts = defaults;
 %! opts.MaxStallGenerations = 2;
 %! opts.FunctionTolerance = 0.5;
@@ -188,6 +178,6 @@
 %! };
 %! for k = 1:rows (cases)
 %!   opts.MaxTime = cases{k, 2};
-%!   flag = private_call ("stop_rule", opts, cases{k, 1}, long_ago, cases{k, 3});
+%!   flag = zorvex_test_private_call ("stop_rule", opts, cases{k, 1}, long_ago, cases{k, 3});
 %!   assert ([k, flag], [k, cases{k, 4}]);
 %! endfor
