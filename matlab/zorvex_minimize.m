@@ -108,12 +108,14 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     Display              'off' (nothing), 'final' (default: the exit
 %                          message), 'iter' (a table with one line per
 %                          generation: generation, evaluations, best and
-%                          mean score, stall generations, then the exit
+%                          mean score, with constraints the best design's
+%                          violation, stall generations, then the exit
 %                          message; where a new search takes over, a line
 %                          'Search J (seed S, population P) after N
 %                          evaluations: the previous one stalled', and the
 %                          table goes on from generation 0, its evaluations
-%                          counted on from those of the searches before) or 'diagnose' (the options in force,
+%                          counted on from those of the searches before)
+%                          or 'diagnose' (the options in force,
 %                          whole numbers such as Seed in full, then 'iter',
 %                          each search followed by the module's own trace,
 %                          shown in UTF-8). The module's trace is shown
@@ -212,11 +214,28 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          restart, redrawn by each new search).
 %     PlotTitle            the title of that plot (default 'zorvex
 %                          convergence').
+%     Aineq, bineq         linear inequality constraints Aineq*X(:) <= bineq:
+%                          a real matrix of one column per variable and a
+%                          vector of one value per row, finite numbers
+%                          (none by default). See Constraints below.
+%     Aeq, beq             linear equality constraints Aeq*X(:) = beq, in
+%                          the same form (none by default).
+%     Nonlcon              a function handle or the name of a function,
+%                          [C, CEQ] = NONLCON(X), with X as FUN receives
+%                          it: the nonlinear constraints C <= 0 and CEQ = 0
+%                          (real arrays of any shape; either may be empty;
+%                          none by default). It is called right after FUN
+%                          for every design, from the module itself in the
+%                          score-only form.
+%     ConstraintTolerance  T, a number >= 0 (default 1e-3): a residual up
+%                          to T counts as satisfied.
 %
 %   The names of OPTIMSET and GAOPTIMSET count as the option of the same
 %   meaning: MaxIter (MaxGenerations), MaxFunEvals (MaxFunctionEvaluations),
 %   StallGenLimit (MaxStallGenerations), TolFun (FunctionTolerance),
-%   TimeLimit (MaxTime), OutputFcns (OutputFcn) and PlotFcns (PlotFcn). An
+%   TimeLimit (MaxTime), OutputFcns (OutputFcn), PlotFcns (PlotFcn) and
+%   TolCon (ConstraintTolerance); zorvex_ga takes GAOPTIMSET's Generations
+%   (MaxGenerations) too. An
 %   empty value ([] or '') stands for the default, as in the structures of
 %   OPTIMSET(), GAOPTIMSET() and OPTIMOPTIONS('ga'). A structure may be a
 %   whole set of ga's options: its fields that are options of ga or
@@ -247,6 +266,28 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   integer chain and the pressure vessel, the same on most others and
 %   worse on the welded beam; 0.3 lost on the integer problems.
 %
+%   Constraints. With Aineq, Aeq or Nonlcon the designs rank feasibility
+%   first, in the search, the handover between searches, the local finish
+%   and the answer alike. The residuals of a design X are Aineq*X(:)-bineq,
+%   abs(Aeq*X(:)-beq), C and abs(CEQ); its violation is the sum of how far
+%   each exceeds ConstraintTolerance, and it is feasible when that is 0.
+%   A feasible design beats an infeasible one; feasible designs compare by
+%   score, infeasible ones by violation, lower first, then by score; a NaN
+%   score or residual ranks last. The answer is the best feasible design
+%   found, or, when none was, the least infeasible one, with EXITFLAG -2.
+%   While the best design is infeasible the stall rule measures its
+%   violation instead of its score, and only a feasible design reaches
+%   FitnessLimit. Equality constraints may go together with integer
+%   variables. Example: the cheapest x1 + 2 x2 inside the disc of radius
+%   2 around (2, 2) with x1 + 2 x2 >= 3, x2 whole:
+%     fun = @(x) x(1) + 2 * x(2);
+%     nonlcon = @(x) deal((x(1) - 2)^2 + (x(2) - 2)^2 - 4, []);
+%     [x, fval, exitflag, output] = zorvex_minimize(fun, [0 0], [5 5], ...
+%         'IntCon', 2, 'Aineq', [-1 -2], 'bineq', -3, ...
+%         'Nonlcon', nonlcon, 'Seed', 3, 'Display', 'off');
+%   finds x close to [1 1] and fval to 3 (within ConstraintTolerance, so
+%   fval may lie a hair below 3), with output.maxconstraint <= 1e-3.
+%
 %   EXITFLAG says what ended the call:
 %      1  the best score's average change over MaxStallGenerations
 %         generations fell to FunctionTolerance (see above): only without
@@ -255,7 +296,9 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %      0  MaxFunctionEvaluations was spent, or MaxGenerations generations
 %         were made (or nothing was searched);
 %     -1  an OutputFcn or PlotFcn stopped the search;
-%     -5  MaxTime was exceeded.
+%     -5  MaxTime was exceeded;
+%     -2  no feasible design was found (see Constraints), whatever else
+%         ended the call.
 %   Without MaxFunctionEvaluations and MaxTime, with restarts, it is the
 %   EXITFLAG of the best search. With either, it is -1 when any lane was
 %   stopped so, else -5 when any lane ran out of time, else 5 when any
@@ -267,16 +310,20 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                  local finish included: the sum of what every search
 %                  counted, plus those two;
 %     message      the exit message;
+%     maxconstraint  the largest residual of the constraints at X (see
+%                  Constraints; at most 0 when each holds exactly, 0
+%                  without constraints);
 %     seed         the seed of the first search: give it back as Seed to
 %                  repeat the call;
 %     history      structure of columns generation, best and mean: the best
-%                  and mean score of every generation of the best search;
+%                  and mean score of every generation of the best search
+%                  (with constraints also violation, the best design's);
 %     sides        the side results of the best design (see FUN);
 %     runs         one summary per search, lane by lane and in the order
-%                  they ran (x, fval, exitflag, message, lane: the restart
-%                  it belongs to, search: its place in that lane, seed,
-%                  populationSize, funccount, generations, history,
-%                  logDir);
+%                  they ran (x, fval, violation, exitflag, message,
+%                  lane: the restart it belongs to, search: its place in
+%                  that lane, seed, populationSize, funccount,
+%                  generations, history, logDir);
 %     bestRun      index of the best search in runs;
 %     localFinish  funccount, improvement (how much it lowered FVAL) and
 %                  basins (how many designs it started from) of the local
@@ -284,7 +331,7 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     logDir       the folder that keeps the logs, or '' without LogDir;
 %     options      the options in force, defaults filled in.
 %   POPULATION holds the final population of the best search, one design a
-%   row, best first, and SCORES their scores.
+%   row, best first (feasible designs first), and SCORES their scores.
 %
 %   Invalid arguments raise an error whose identifier starts with
 %   'zorvex_minimize:' before anything runs.
@@ -302,7 +349,7 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   then the local finish's line and the exit message; x is close to
 %   [0.5 3 2] and fval to 2, at most output.history.best(end).
 %
-%   See also zorvex, ga, optimset.
+%   See also zorvex_ga, zorvex, ga, optimset.
 
 if nargin < 3
   error('zorvex_minimize:notEnoughInputs', ...
@@ -311,23 +358,7 @@ end
 started = now();
 [fun, lb, ub] = check_inputs(fun, lb, ub);
 [opts, given] = read_options(varargin);
-problem = describe_problem(fun, lb, ub, opts);
-[problem, probe] = probe_objective(problem);
-opts = complete_options(opts, problem);
-plan = plan_budget(opts, given, started);
-opts.MaxGenerations = plan.generations;
-if strcmp(opts.Display, 'diagnose')
-  show_options(opts);
-end
-
-if all(problem.fixed)
-  result = nothing_to_search(problem, probe, opts);
-else
-  [runs, exitflags, log_dir] = run_searches(problem, opts, plan);
-  result = summarise_runs(problem, runs, exitflags, opts, plan, log_dir);
-  result = local_finish(problem, result, opts, plan);
-  report_result(runs, result, opts);
-end
+result = run_call(fun, lb, ub, opts, given, started);
 varargout = {result.x, result.fval, result.exitflag, result.output, ...
              result.population, result.scores};
 varargout = varargout(1:max(nargout, 1));

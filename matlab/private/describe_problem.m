@@ -6,8 +6,9 @@ function problem = describe_problem(fun, lb, ub, opts)
 %   LB and UB as rows, which are INTEGER and FIXED (logical rows), the
 %   CODES the module takes for their kinds, INV_SPAN (1 / (UB - LB) for
 %   searched variables, 0 for fixed ones), USER_DVALS (true when FUN
-%   gives the compared design values itself) and SIDE_RESULTS (true when
-%   FUN may answer a row of side results).
+%   gives the compared design values itself), SIDE_RESULTS (true when
+%   FUN may answer a row of side results) and CONSTRAINTS (see
+%   constraint_set).
 
 n = numel(lb);
 problem.fun = fun;
@@ -51,4 +52,5 @@ problem.inv_span = zeros(1, n);
 problem.inv_span(~fixed) = 1 ./ (problem.ub(~fixed) - problem.lb(~fixed));
 problem.user_dvals = strcmp(opts.DesignValues, 'objective');
 problem.side_results = opts.SideResults;
+problem.constraints = constraint_set(opts, n);
 end

@@ -18,6 +18,8 @@ switch exitflag
     message = 'Optimization terminated by an output or plot function.';
   case -5
     message = 'Optimization terminated: time limit exceeded.';
+  case -2
+    message = 'Optimization terminated: no feasible point found.';
   otherwise
     switch budget
       case 'evaluations'

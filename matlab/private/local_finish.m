@@ -3,12 +3,17 @@ function result = local_finish(problem, result, opts, plan)
 %   RESULT = LOCAL_FINISH(PROBLEM, RESULT, OPTS, PLAN) polishes the best
 %   designs of up to HANDOVER_POLICY's number of distinct basins, with
 %   what PLAN.finish leaves it and until PLAN.deadline, and returns RESULT
-%   with the best design found, its score, the evaluations counted in
-%   output.funccount and output.localFinish (funccount, improvement,
-%   basins).
+%   with the best design found, its score and violation, the evaluations
+%   counted in output.funccount and output.localFinish (funccount,
+%   improvement, basins).
+%
+%   Designs compare as the search ranks them (see RANKS_BEFORE): with
+%   constraints the finish computes each design's violation as the module
+%   does (see CONSTRAINT_VIOLATION), a feasible design always beats an
+%   infeasible one, and the finish never trades feasibility for score.
 %
 %   The basins are the best designs of the searches in RESULT.output.runs,
-%   best first, each at a distance of more than the policy's
+%   best first by that ranking, each at a distance of more than the policy's
 %   basin_distance from those before it (the largest difference of a
 %   searched variable, scaled to its bounds); the best search's design is
 %   always the first. They are polished best first, each with an equal
@@ -41,22 +46,25 @@ starts = basins(problem, output.runs, handover_policy());
 until_spent = isfinite(opts.MaxFunctionEvaluations);
 x = result.x(:)';
 fval = result.fval;
+violation = constraint_violation(problem.constraints, result.x);
 answer = [];
 used = 0;
 for k = 1:numel(starts)
   share = floor((budget - used) / (numel(starts) - k + 1));
   run = output.runs(starts(k));
+  start = struct('x', run.x(:)', 'f', run.fval, ...
+                 'v', constraint_violation(problem.constraints, ...
+                                           reshape(run.x, problem.shape)));
   if until_spent
-    [xk, fk, spent, row] = scan_and_polish(problem, run.x(:)', run.fval, ...
-                                            share, plan.deadline);
+    [best, spent, row] = scan_and_polish(problem, start, share, plan.deadline);
   else
-    [xk, fk, spent, row] = pattern_search(problem, run.x(:)', run.fval, ...
-                                           share, plan.deadline);
+    [best, spent, row] = pattern_search(problem, start, share, plan.deadline);
   end
   used = used + spent;
-  if fk < fval
-    x = xk;
-    fval = fk;
+  if ranks_before(best.f, best.v, fval, violation)
+    x = best.x;
+    fval = best.f;
+    violation = best.v;
     answer = row;
   end
 end
@@ -66,6 +74,7 @@ output.localFinish = struct('funccount', used, ...
 output.funccount = output.funccount + used;
 result.x = reshape(x, problem.shape);
 result.fval = fval;
+result.violation = violation;
 % A row answer of the finish's design stands for the search's, with the
 % final population's average kept in its 5th place.
 if numel(answer) >= 5 && numel(output.sides) >= 5
@@ -78,14 +87,23 @@ if any(strcmp(opts.Display, {'iter', 'diagnose'}))
   if numel(starts) > 1
     where = sprintf(' (%d basins)', numel(starts));
   end
-  fprintf('Local finish%s: best score %g -> %g in %d evaluations\n', ...
-          where, output.localFinish.improvement + fval, fval, used);
+  fprintf('Local finish%s: best score %g -> %g%s in %d evaluations\n', ...
+          where, output.localFinish.improvement + fval, fval, ...
+          shown_violation(problem, result.violation), used);
+end
+end
+
+% ' (violation V)' after the finish's score, with constraints.
+function text = shown_violation(problem, violation)
+text = '';
+if problem.constraints.any
+  text = sprintf(' (violation %g)', violation);
 end
 end
 
 % The searches whose designs start the finish: best first, one per basin.
 function starts = basins(problem, runs, policy)
-[~, order] = sort([runs.fval]);
+order = rank_order([runs.fval], [runs.violation]);
 searched = ~problem.fixed;
 scale = problem.inv_span(searched);
 starts = zeros(1, 0);
@@ -104,16 +122,18 @@ for k = order
 end
 end
 
-function [x, fval, used, answer] = scan_and_polish(problem, x, fval, budget, deadline)
+% BEST and each design tried are structures of the design x (a row), its
+% score f and its violation v.
+function [best, used, answer] = scan_and_polish(problem, best, budget, deadline)
 used = 0;
 answer = [];
 sweep = 0;
 while used < budget && time_left(deadline) > 0
   sweep = sweep + 1;
-  [x, fval, spent, row] = scan(problem, x, fval, budget - used, deadline, sweep);
+  [best, spent, row] = scan(problem, best, budget - used, deadline, sweep);
   used = used + spent;
   answer = newer(answer, row);
-  [x, fval, more, row] = pattern_search(problem, x, fval, budget - used, deadline);
+  [best, more, row] = pattern_search(problem, best, budget - used, deadline);
   used = used + more;
   answer = newer(answer, row);
   if spent + more == 0
@@ -131,7 +151,7 @@ end
 % Every searched variable in turn tries values across its whole range, the
 % others held; the grid moves by the golden ratio from one sweep to the
 % next, so that later sweeps try new values.
-function [x, fval, used, answer] = scan(problem, x, fval, budget, deadline, sweep)
+function [best, used, answer] = scan(problem, best, budget, deadline, sweep)
 points = 16;
 used = 0;
 answer = [];
@@ -142,30 +162,27 @@ for i = find(~problem.fixed)
   if problem.integer(i)
     values = unique(round(values));
   end
-  best = x(i);
+  held = best.x(i);
   for v = values
-    if v == x(i)
+    if v == held
       continue;
     end
     if used >= budget || time_left(deadline) <= 0
-      x(i) = best;
       return;
     end
-    y = x;
+    y = best.x;
     y(i) = v;
-    [fy, row] = finish_score(problem, y);
+    [tried, row] = finish_score(problem, y);
     used = used + 1;
-    if fy < fval
-      fval = fy;
-      best = v;
+    if ranks_before(tried.f, tried.v, best.f, best.v)
+      best = tried;
       answer = row;
     end
   end
-  x(i) = best;
 end
 end
 
-function [x, fval, used, answer] = pattern_search(problem, x, fval, budget, deadline)
+function [best, used, answer] = pattern_search(problem, best, budget, deadline)
 used = 0;
 answer = [];
 searched = find(~problem.fixed);
@@ -181,22 +198,21 @@ while used < budget
   improved = false;
   for i = searched
     for direction = [1, -1]
-      y = x;
-      y(i) = min(max(x(i) + direction * step(i), problem.lb(i)), problem.ub(i));
+      y = best.x;
+      y(i) = min(max(y(i) + direction * step(i), problem.lb(i)), problem.ub(i));
       if integer(i)
         y(i) = round(y(i));
       end
-      if y(i) == x(i)
+      if y(i) == best.x(i)
         continue;
       end
       if used >= budget || time_left(deadline) <= 0
         return;
       end
-      [fy, row] = finish_score(problem, y);
+      [tried, row] = finish_score(problem, y);
       used = used + 1;
-      if fy < fval
-        x = y;
-        fval = fy;
+      if ranks_before(tried.f, tried.v, best.f, best.v)
+        best = tried;
         answer = row;
         improved = true;
         break;
@@ -216,11 +232,14 @@ while used < budget
 end
 end
 
-function [f, row] = finish_score(problem, x)
+% The design X scored as the search scores it: FUN's score (NaN and
+% infinities made Inf), then its violation; ROW is FUN's answer.
+function [tried, row] = finish_score(problem, x)
+design = reshape(x, problem.shape);
 if problem.user_dvals
-  [row, ~] = problem.fun(reshape(x, problem.shape));
+  [row, ~] = problem.fun(design);
 else
-  row = problem.fun(reshape(x, problem.shape));
+  row = problem.fun(design);
 end
 check_answer(problem, row);
 row = double(row);
@@ -228,4 +247,6 @@ f = row(min(4, numel(row)));
 if ~isfinite(f)
   f = Inf;
 end
+tried = struct('x', x, 'f', f, ...
+               'v', constraint_violation(problem.constraints, design));
 end

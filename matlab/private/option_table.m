@@ -1,6 +1,6 @@
-function [table, defaults] = option_table()
+function [table, defaults, ga_only] = option_table()
 %OPTION_TABLE  Every option of zorvex_minimize: its name, other spellings, default and check.
-%   [TABLE, DEFAULTS] = OPTION_TABLE() returns a structure array, one
+%   [TABLE, DEFAULTS, GA_ONLY] = OPTION_TABLE() returns a structure array, one
 %   element per option, with the fields
 %     name     the name as help zorvex_minimize documents it;
 %     aliases  names of the same meaning in OPTIMSET, GAOPTIMSET or
@@ -10,7 +10,9 @@ function [table, defaults] = option_table()
 %     check    a handle, [OK, VALUE] = CHECK(VALUE): whether the value is
 %              allowed, and the form the front end keeps of it;
 %     what     what the option takes, for the error message;
-%   and DEFAULTS, a structure of every option's default.
+%   DEFAULTS, a structure of every option's default, and GA_ONLY, names of
+%   GAOPTIMSET (first column) that zorvex_ga takes for an option (second
+%   column) and zorvex_minimize refuses: they named its own options once.
 %
 %   This is the only list of options: parsing, defaults and the check of
 %   the help text all read it.
@@ -73,7 +75,20 @@ rows = {
   @plot_target,              '''none'', ''live'' or a file name ending in .png'
   'PlotTitle',              {},                             'zorvex convergence', ...
   @text,                     'a text'
+  'Aineq',                  {},                             [], ...
+  @real_matrix,              'a real matrix of finite numbers'
+  'bineq',                  {},                             [], ...
+  @real_vector,              'a real vector of finite numbers'
+  'Aeq',                    {},                             [], ...
+  @real_matrix,              'a real matrix of finite numbers'
+  'beq',                    {},                             [], ...
+  @real_vector,              'a real vector of finite numbers'
+  'Nonlcon',                {},                             [], ...
+  @one_function,             'a function handle or the name of a function'
+  'ConstraintTolerance',    {'TolCon'},                     1e-3, ...
+  @(v) in_range(v, 0, Inf, false), 'a number of 0 or more'
 };
+ga_only = {'Generations', 'MaxGenerations'};
 table = cell2struct(rows, {'name', 'aliases', 'default', 'check', 'what'}, 2);
 defaults = struct();
 for k = 1:numel(table)
@@ -169,6 +184,27 @@ end
 
 function [ok, v] = seed(v)
 ok = isempty(v) || (whole_at_least(v, 1) && v <= double(intmax('int32')));
+end
+
+function [ok, v] = real_matrix(v)
+ok = isnumeric(v) && isreal(v) && ndims(v) == 2 && all(isfinite(v(:)));
+if ok
+  v = double(v);
+end
+end
+
+function [ok, v] = real_vector(v)
+ok = isnumeric(v) && isreal(v) && isvector(v) && all(isfinite(v));
+if ok
+  v = double(v(:));
+end
+end
+
+function [ok, v] = one_function(v)
+if ischar(v) && isrow(v)
+  v = str2func(v);
+end
+ok = isa(v, 'function_handle');
 end
 
 function [ok, v] = text(v)

@@ -7,6 +7,8 @@ function [problem, answer] = probe_objective(problem)
 %   many values the search compares (PROBLEM.ndvals). A scalar score with
 %   scaled design values is what the module computes by itself from FUN
 %   alone (PROBLEM.score_only). ANSWER is FUN's answer, as a double.
+%   NONLCON, when there is one, is called there too, so that an answer of
+%   the wrong form ends the call before any search as well.
 
 x = (problem.lb + problem.ub) / 2;
 x(problem.integer) = round(x(problem.integer));
@@ -20,6 +22,7 @@ else
   problem.ndvals = problem.n;
 end
 check_answer(problem, answer);
+constraint_violation(problem.constraints, x);
 answer = double(answer);
 problem.score_only = ~problem.user_dvals && isscalar(answer);
 end

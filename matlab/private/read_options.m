@@ -1,5 +1,5 @@
-function [opts, given] = read_options(args)
-%READ_OPTIONS  The options of a zorvex_minimize call, defaults filled in.
+function [opts, given] = read_options(args, caller)
+%READ_OPTIONS  The options of a zorvex_minimize or zorvex_ga call, defaults filled in.
 %   [OPTS, GIVEN] = READ_OPTIONS(ARGS) reads ARGS, the arguments after UB:
 %   an options structure, name/value pairs, or a structure followed by
 %   pairs, the pairs taking precedence. Names are not case sensitive and
@@ -13,9 +13,19 @@ function [opts, given] = read_options(args)
 %   ignored, with one warning (zorvex_minimize:ignoredOptions) that names
 %   them all. Any other unknown name, and every unknown name given as a
 %   pair, is an error that suggests the nearest known name.
+%
+%   READ_OPTIONS(ARGS, 'zorvex_ga') reads the options of zorvex_ga: the
+%   names of GAOPTIMSET that zorvex_minimize refuses count too (see
+%   OPTION_TABLE), and the errors and the warning carry zorvex_ga's name.
 
+if nargin < 2
+  caller = 'zorvex_minimize';
+end
 [names, values, from_struct] = name_value_list(args);
-[table, opts] = option_table();
+[table, opts, ga_only] = option_table();
+if ~strcmp(caller, 'zorvex_ga')
+  ga_only = cell(0, 2);
+end
 known = {table.name};
 given = {};
 ignored = {};
@@ -23,44 +33,41 @@ for k = 1:numel(names)
   if isempty(values{k})
     continue;
   end
-  row = find_option(table, names{k});
+  row = find_option(table, names{k}, ga_only);
   if isempty(row)
     if from_struct(k) && any(strcmpi(names{k}, foreign_options()))
       ignored{end+1} = names{k}; %#ok<AGROW>
       continue;
     end
-    error('zorvex_minimize:unknownOption', ...
-          'zorvex_minimize: unknown option ''%s''%s', names{k}, ...
-          did_you_mean(names{k}, known));
+    error([caller ':unknownOption'], '%s: unknown option ''%s''%s', ...
+          caller, names{k}, did_you_mean(names{k}, known));
   end
   name = row.name;
   [ok, value] = row.check(values{k});
   if ~ok
-    error('zorvex_minimize:badOption', ...
-          'zorvex_minimize: option %s must be %s (got %s)', name, ...
-          row.what, shown_value(values{k}));
+    error([caller ':badOption'], '%s: option %s must be %s (got %s)', ...
+          caller, name, row.what, shown_value(values{k}));
   end
   opts.(name) = value;
   given{end+1} = name; %#ok<AGROW>
 end
 if ~isempty(ignored)
-  warning('zorvex_minimize:ignoredOptions', ...
-          'zorvex_minimize: ignored the options %s, which zorvex_minimize does not offer', ...
-          strjoin(ignored, ', '));
+  warning([caller ':ignoredOptions'], ...
+          '%s: ignored the options %s, which %s does not offer', caller, ...
+          strjoin(ignored, ', '), caller);
 end
 end
 
 % Options of ga (GAOPTIMSET and OPTIMOPTIONS names) and of OPTIMSET that
 % this front end does not offer.
 function names = foreign_options()
-names = {'AutoScaling', 'ComplexEqn', 'ConstraintTolerance', ...
-         'CreationFcn', 'CrossoverFcn', 'CrossoverFraction', ...
-         'DerivativeCheck', 'Diagnostics', 'DiffMaxChange', ...
-         'DiffMinChange', 'DistanceMeasureFcn', 'EliteCount', ...
-         'FinDiffRelStep', 'FinDiffType', 'FitnessScalingFcn', ...
-         'FunValCheck', 'Generations', 'GradConstr', 'GradObj', ...
-         'HessFcn', 'Hessian', 'HessMult', 'HessPattern', 'HessUpdate', ...
-         'HybridFcn', 'InitialPenalty', 'InitialPopulation', ...
+names = {'AutoScaling', 'ComplexEqn', 'CreationFcn', 'CrossoverFcn', ...
+         'CrossoverFraction', 'DerivativeCheck', 'Diagnostics', ...
+         'DiffMaxChange', 'DiffMinChange', 'DistanceMeasureFcn', ...
+         'EliteCount', 'FinDiffRelStep', 'FinDiffType', ...
+         'FitnessScalingFcn', 'FunValCheck', 'Generations', 'GradConstr', ...
+         'GradObj', 'HessFcn', 'Hessian', 'HessMult', 'HessPattern', ...
+         'HessUpdate', 'HybridFcn', 'InitialPenalty', 'InitialPopulation', ...
          'InitialPopulationMatrix', 'InitialPopulationRange', ...
          'InitialScores', 'InitialScoresMatrix', 'Jacobian', 'JacobMult', ...
          'JacobPattern', 'LargeScale', 'MaxPCGIter', 'MaxSQPIter', ...
@@ -69,7 +76,7 @@ names = {'AutoScaling', 'ComplexEqn', 'ConstraintTolerance', ...
          'NonlinearConstraintAlgorithm', 'ObjectiveLimit', ...
          'ParetoFraction', 'PenaltyFactor', 'PlotInterval', ...
          'PopInitRange', 'PopulationType', 'SelectionFcn', 'StallTest', ...
-         'StallTimeLimit', 'TolCon', 'TolX', 'TypicalX', 'Updating', ...
+         'StallTimeLimit', 'TolX', 'TypicalX', 'Updating', ...
          'UseVectorized', 'Vectorized'};
 end
 
@@ -94,9 +101,14 @@ values = [values, args(2:2:end)];
 from_struct = [from_struct, false(1, numel(args) / 2)];
 end
 
-% The table's row of an option by its name or an alias, or [].
-function row = find_option(table, name)
+% The table's row of an option by its name or an alias, or []. GA_ONLY
+% pairs more names with their options.
+function row = find_option(table, name, ga_only)
 row = [];
+match = strcmpi(name, ga_only(:, 1));
+if any(match)
+  name = ga_only{match, 2};
+end
 for k = 1:numel(table)
   if any(strcmpi(name, [{table(k).name}, table(k).aliases]))
     row = table(k);

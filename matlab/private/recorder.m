@@ -5,20 +5,32 @@ function out = recorder(command, varargin)
 %   end: it records the generation, shows its line of the table, updates
 %   the live figure, calls the output and plot functions, and answers 990
 %   when a stopping rule holds (989, going on, otherwise).
+%   CODE = RECORDER(BEST, AVERAGE, SIDE, GENERATION, VIOLATION) is the
+%   same call with constraints: VIOLATION is the best design's violation,
+%   which the table shows; the stall count and the stopping rules rank the
+%   designs feasibility first (see RANKS_BEFORE).
 %   RECORDER('count') counts one evaluation of the objective.
-%   OUTER = RECORDER('begin', OPTS, TABLE, LIVE, BEFORE, HEADER) starts a
-%   new record and returns the one it replaces, so that a search run
-%   inside an objective does not spoil the outer one. BEFORE (default 0)
-%   is the evaluations made before this search, which the table's
-%   Func-count and the output functions' FunEval add to its own; HEADER
-%   (default true) prints the table's header before its first line.
+%   OUTER = RECORDER('begin', OPTS, TABLE, LIVE, BEFORE, HEADER,
+%   CONSTRAINED) starts a new record and returns the one it replaces, so
+%   that a search run inside an objective does not spoil the outer one.
+%   BEFORE (default 0) is the evaluations made before this search, which
+%   the table's Func-count and the output functions' FunEval add to its
+%   own; HEADER (default true) prints the table's header before its first
+%   line; CONSTRAINED (default false) says that the problem has
+%   constraints: the table shows the best design's violation, and the
+%   history keeps it in a column violation.
 %   STATE = RECORDER('end', OUTER) returns the current record
 %   (evaluations, the search's own count; history, exitflag and the output
 %   functions' state, user) and puts OUTER back.
 
 persistent state
 if isnumeric(command)
-  [state, out] = record_generation(state, command, varargin{1}, varargin{3});
+  violation = 0;
+  if numel(varargin) >= 4
+    violation = varargin{4};
+  end
+  [state, out] = record_generation(state, command, varargin{1}, ...
+                                   varargin{3}, violation);
   return;
 end
 if isempty(state)
@@ -40,12 +52,15 @@ switch command
 end
 end
 
-function r = fresh_record(opts, table, live, before, header)
+function r = fresh_record(opts, table, live, before, header, constrained)
 if nargin < 4
   before = 0;
 end
 if nargin < 5
   header = true;
+end
+if nargin < 6
+  constrained = false;
 end
 capacity = opts.MaxGenerations + 2;
 user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
@@ -53,13 +68,15 @@ user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
               'LastImprovement', 0, 'StartTime', tic(), 'StopFlag', '');
 r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
            'best', zeros(capacity, 1), 'average', zeros(capacity, 1), ...
+           'violation', zeros(capacity, 1), ...
+           'constrained', constrained, ...
            'opts', opts, 'table', table, 'live', live, 'exitflag', 0, ...
            'before', before, 'header', header, ...
            'improved', 0, 'user', user, ...
            'has_user_functions', ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn));
 end
 
-function [state, code] = record_generation(state, best, average, generation)
+function [state, code] = record_generation(state, best, average, generation, violation)
 code = 989;
 k = state.n;
 % The module's final call after a stop repeats the last generation.
@@ -71,13 +88,20 @@ state.n = k;
 state.generation(k) = generation;
 state.best(k) = best;
 state.average(k) = average;
-if k == 1 || best < state.best(state.improved)
+state.violation(k) = violation;
+if k == 1 || ranks_before(best, violation, state.best(state.improved), ...
+                          state.violation(state.improved))
   state.improved = k;
 end
 stall = k - state.improved;
 if state.table
+  shown_violation = [];
+  if state.constrained
+    shown_violation = violation;
+  end
   show_generation(k == 1 && state.header, generation, ...
-                  state.before + evaluations(state), best, average, stall);
+                  state.before + evaluations(state), best, average, stall, ...
+                  shown_violation);
 end
 if state.live
   live_figure('update', state.opts.PlotTitle, history_of(state));
@@ -96,7 +120,7 @@ if state.has_user_functions
                                                       init_or_iter(k));
 end
 exitflag = stop_rule(state.opts, state.best(1:k), state.user.StartTime, ...
-                     stopped_by_user);
+                     stopped_by_user, state.violation(1:k));
 if exitflag ~= 0
   state.exitflag = exitflag;
   code = 990;
@@ -136,4 +160,7 @@ function history = history_of(state)
 k = 1:state.n;
 history = struct('generation', state.generation(k), ...
                  'best', state.best(k), 'mean', state.average(k));
+if state.constrained
+  history.violation = state.violation(k);
+end
 end

@@ -73,8 +73,8 @@ while true
     return;
   end
   if policy.narrowing < 1
-    [~, best] = min([runs.fval]);
-    problem = narrowed(problem, job.problem, runs(best).x, policy.narrowing);
+    order = rank_order([runs.fval], [runs.violation]);
+    problem = narrowed(problem, job.problem, runs(order(1)).x, policy.narrowing);
   end
   if table
     fprintf(['\nSearch %d (seed %d, population %d) after %s evaluations: ', ...

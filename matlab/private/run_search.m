@@ -7,8 +7,10 @@ function run = run_search(job)
 %   exitflag, message, lane and search (JOB.lane, JOB.search: which lane
 %   it belongs to and its place there), seed, populationSize, funccount
 %   (the evaluations it made), generations, history, logDir ('' unless
-%   JOB.keepLogs), sides (the module's result row), population and scores
-%   (the final population, best first). JOB.before, the evaluations its
+%   JOB.keepLogs), sides (the module's result row), violation (that of x:
+%   0 when feasible or without constraints), population, scores and
+%   violations (the final population, best first by the ranking of
+%   RANKS_BEFORE). JOB.before, the evaluations its
 %   lane made before it, continues the table's Func-count, whose header
 %   is printed when JOB.header; JOB.live draws its live figure, which the
 %   first search of a lane opens and the later ones redraw.
@@ -26,7 +28,8 @@ ControlData.TraceFile = trace_file;
 diagnose = strcmp(opts.Display, 'diagnose');
 
 table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
-outer = recorder('begin', opts, table, job.live, job.before, job.header);
+outer = recorder('begin', opts, table, job.live, job.before, job.header, ...
+                 problem.constraints.any);
 try
   if job.live && job.search == 1
     live_figure('open', opts.PlotTitle);
@@ -51,16 +54,22 @@ if numel(Result) < 4
         fullfile(job.logDir, 'BestIndOfGen.log'));
 end
 generations = state.history.generation(end);
-[population, scores] = read_population(fullfile(job.logDir, final_file), ...
-                                       problem.n);
+[population, scores, violations] = ...
+    read_population(fullfile(job.logDir, final_file), problem.n, ...
+                    problem.constraints.any);
+violation = 0;
+if ~isempty(violations)
+  violation = violations(1);
+end
 run = struct('x', Genome.inXval(:)', 'fval', Result(4), ...
+             'violation', violation, ...
              'exitflag', state.exitflag, 'message', exit_message(state.exitflag), ...
              'lane', job.lane, 'search', job.search, 'seed', job.seed, ...
              'populationSize', opts.PopulationSize, ...
              'funccount', state.evaluations, ...
              'generations', generations, 'history', state.history, ...
              'logDir', '', 'sides', Result, 'population', population, ...
-             'scores', scores);
+             'scores', scores, 'violations', violations);
 if job.keepLogs
   run.logDir = job.logDir;
 end
@@ -96,19 +105,44 @@ Parameters = struct('BCOname', opts.BlendCrossover, 'BCOBmut', 0.09, ...
 ControlData = struct('PTrace', 0, 'PnPlot', -10, 'Objective', objective, ...
                      'Progress', @recorder, 'Seed', job.seed, ...
                      'LogDir', job.logDir, 'ScoreOnly', problem.score_only);
+if problem.constraints.any
+  ControlData.Constraints = module_constraints(problem.constraints);
+end
+end
+
+% The constraints as the module takes them: only those there are, and the
+% user's Nonlcon itself, which the module calls after the objective.
+function given = module_constraints(constraints)
+given = struct('Tolerance', constraints.tolerance);
+if ~isempty(constraints.A)
+  given.A = constraints.A;
+  given.b = constraints.b;
+end
+if ~isempty(constraints.Aeq)
+  given.Aeq = constraints.Aeq;
+  given.beq = constraints.beq;
+end
+if ~isempty(constraints.nonlcon)
+  given.Nonlcon = constraints.nonlcon;
+end
 end
 
 % The module's full-precision copy of the final population: one member a
-% line, its design values then its score.
-function [population, scores] = read_population(file, n)
+% line, its design values, its score and, with constraints, its violation.
+function [population, scores, violations] = read_population(file, n, constrained)
 population = zeros(0, n);
 scores = zeros(0, 1);
+violations = zeros(0, 1);
 fid = fopen(file, 'r');
 if fid < 0
   return;
 end
-values = fscanf(fid, '%f', [n + 1, Inf]);
+values = fscanf(fid, '%f', [n + 1 + constrained, Inf]);
 fclose(fid);
 population = values(1:n, :)';
 scores = values(n + 1, :)';
+violations = zeros(size(scores));
+if constrained
+  violations = values(n + 2, :)';
+end
 end

@@ -1,4 +1,4 @@
-function exitflag = stop_rule(opts, best, start_time, stopped_by_user)
+function exitflag = stop_rule(opts, best, start_time, stopped_by_user, violation)
 %STOP_RULE  The stopping rule of a search that holds now, as an EXITFLAG, or 0.
 %   EXITFLAG = STOP_RULE(OPTS, BEST, START_TIME, STOPPED_BY_USER) looks at
 %   BEST, the best score of every generation so far (a column), the TIC
@@ -7,19 +7,47 @@ function exitflag = stop_rule(opts, best, start_time, stopped_by_user)
 %   FitnessLimit, 1 when its average change over the last
 %   MaxStallGenerations generations is at most FunctionTolerance times
 %   max(1, abs(best)), -5 past MaxTime.
+%   EXITFLAG = STOP_RULE(..., VIOLATION) takes the best design's violation
+%   of every generation too (default: all 0). Only a feasible best reaches
+%   FitnessLimit. While the best design is infeasible the stall rule
+%   measures the change of its violation, and a best design that became
+%   feasible within the window has not stalled.
 
 k = numel(best);
+if nargin < 5
+  violation = zeros(k, 1);
+end
 now_best = best(k);
+feasible = violation(k) == 0;
 stall = opts.MaxStallGenerations;
 exitflag = 0;
 if stopped_by_user
   exitflag = -1;
-elseif now_best <= opts.FitnessLimit
+elseif feasible && now_best <= opts.FitnessLimit
   exitflag = 5;
-elseif k > stall && (best(k - stall) - now_best) / stall ...
-                    <= opts.FunctionTolerance * max(1, abs(now_best))
+elseif k > stall && stalled(best, violation, k - stall, k, opts)
   exitflag = 1;
 elseif isfinite(opts.MaxTime) && toc(start_time) > opts.MaxTime
   exitflag = -5;
 end
+end
+
+% Whether the best of generation K is little better than that of THEN. A
+% NaN violation counts as the largest.
+function yes = stalled(best, violation, then, k, opts)
+violation(isnan(violation)) = Inf;
+if violation(then) == 0
+  change = best(then) - best(k);
+  scale = best(k);
+elseif violation(k) == 0
+  yes = false;
+  return;
+else
+  change = 0;
+  if violation(then) ~= violation(k)
+    change = violation(then) - violation(k);
+  end
+  scale = violation(k);
+end
+yes = change / (k - then) <= opts.FunctionTolerance * max(1, abs(scale));
 end

@@ -1,19 +1,22 @@
 function result = summarise_runs(problem, runs, exitflags, opts, plan, log_dir)
 %SUMMARISE_RUNS  The answer of a call from its searches: the best of them.
 %   RESULT = SUMMARISE_RUNS(PROBLEM, RUNS, EXITFLAGS, OPTS, PLAN, LOG_DIR)
-%   returns the fields x, fval, exitflag, population and scores of the
-%   best search of RUNS (every search of every lane) and the structure
+%   returns the fields x, fval, violation, exitflag, population and scores
+%   of the best search of RUNS (every search of every lane), ranked by its
+%   best design feasibility first (see RANKS_BEFORE), and the structure
 %   output that help zorvex_minimize describes, before the local finish
 %   (its localFinish is empty). EXITFLAGS tells what ended each lane.
 %
 %   The call's evaluations are summed here, once: the check before the
 %   searches and what every search counted.
 
-% The first of equal scores wins, so a repeated call picks the same search.
-[~, best] = min([runs.fval]);
+% The first of equals wins, so a repeated call picks the same search.
+order = rank_order([runs.fval], [runs.violation]);
+best = order(1);
 run = runs(best);
 result.x = reshape(run.x, problem.shape);
 result.fval = run.fval;
+result.violation = run.violation;
 [result.exitflag, output.message] = call_exit(run, exitflags, opts, plan);
 result.population = run.population;
 result.scores = run.scores;
@@ -22,7 +25,7 @@ output.funccount = 1 + sum([runs.funccount]);
 output.seed = runs(1).seed;
 output.history = run.history;
 output.sides = run.sides;
-output.runs = rmfield(runs, {'population', 'scores', 'sides'});
+output.runs = rmfield(runs, {'population', 'scores', 'violations', 'sides'});
 output.bestRun = best;
 output.logDir = log_dir;
 output.options = opts;

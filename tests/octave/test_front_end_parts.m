@@ -5,32 +5,43 @@
 
 %!function entries = help_entries ()
 %!  ## The options section of the help: one entry per option, its name and
-%!  ## its text up to the next option.
+%!  ## its text up to the next option. An entry may name options that go
+%!  ## together ("Aineq, bineq"): each gets the entry's text.
 %!  text = evalc ("help zorvex_minimize");
 %!  from = strfind (text, "Options (");
 %!  to = strfind (text, "Defaults.");
 %!  lines = strsplit (text(from(1):to(1) - 1), "\n");
 %!  entries = struct ("name", {}, "text", {});
 %!  for k = 1:numel (lines)
-%!    name = regexp (lines{k}, '^\s{3,6}([A-Z]\w+)\s{2,}', "tokens", "once");
-%!    if (! isempty (name))
-%!      entries(end+1) = struct ("name", name{1}, "text", "");
+%!    names = regexp (lines{k}, '^\s{3,6}([A-Za-z]\w+(, [A-Za-z]\w+)*)\s{2,}',
+%!                    "tokens", "once");
+%!    if (! isempty (names))
+%!      first = numel (entries) + 1;
+%!      for name = strsplit (names{1}, ", ")
+%!        entries(end+1) = struct ("name", name{1}, "text", "");
+%!      endfor
 %!    endif
 %!    if (! isempty (entries))
-%!      entries(end).text = [entries(end).text, " ", strtrim(lines{k})];
+%!      for e = first:numel (entries)
+%!        entries(e).text = [entries(e).text, " ", strtrim(lines{k})];
+%!      endfor
 %!    endif
 %!  endfor
 %!endfunction
 
-%!function text = default_text (value)
-%!  ## A default as the help writes it: 1e-6, not 1e-06.
+%!function texts = default_text (value)
+%!  ## The ways the help may write a default: 1e-6, not 1e-06; 1e-3 or 0.001.
 %!  if (ischar (value))
-%!    text = ["'" value "'"];
+%!    texts = {["'" value "'"]};
 %!  elseif (islogical (value))
-%!    text = ifelse_text (value, "true", "false");
+%!    texts = {ifelse_text(value, "true", "false")};
 %!  else
-%!    text = regexprep (sprintf ("%g", value), 'e([-+])0*(\d)', "e$1$2");
-%!    text = strrep (text, "e+", "e");
+%!    texts = {sprintf("%g", value)};
+%!    if (str2double (sprintf ("%.0e", value)) == value)
+%!      texts{end+1} = sprintf ("%.0e", value);
+%!    endif
+%!    texts = regexprep (texts, 'e([-+])0*(\d)', "e$1$2");
+%!    texts = strrep (texts, "e+", "e");
 %!  endif
 %!endfunction
 
@@ -54,9 +65,11 @@
 %!   value = row.default;
 %!   if (! isempty (value) && ! iscell (value))
 %!     shown = default_text (value);
-%!     forms = {["default " shown], [shown " (default"], [shown " by default"]};
+%!     forms = [cellfun(@(t) ["default " t], shown, "UniformOutput", false), ...
+%!              cellfun(@(t) [t " (default"], shown, "UniformOutput", false), ...
+%!              cellfun(@(t) [t " by default"], shown, "UniformOutput", false)];
 %!     said = any (cellfun (@(f) ! isempty (strfind (entry, f)), forms));
-%!     assert (said, "%s: the help does not give its default %s", row.name, shown);
+%!     assert (said, "%s: the help does not give its default %s", row.name, shown{1});
 %!   endif
 %!   for alias = row.aliases
 %!     assert (! isempty (strfind (text, sprintf ("%s (%s)", alias{1}, row.name))),
