@@ -95,8 +95,10 @@ function varargout = zorvex_ga(varargin)
 %
 %   Invalid arguments raise an error before anything runs: one whose
 %   identifier starts with 'zorvex_ga:' for the forms of the arguments,
-%   NVARS, the bounds and the options, and one of zorvex_minimize for what
-%   it checks (the sizes of A, b, Aeq and beq, INTCON, FUN's answer).
+%   NVARS, the bounds, the options and the values of A, b, Aeq, beq and
+%   NONLCON, and one of zorvex_minimize for what it checks against the
+%   problem (the sizes of A, b, Aeq and beq, INTCON, the order of the
+%   bounds, the answers of FUN and NONLCON).
 %
 %   See also zorvex_minimize, zorvex, ga, gaoptimset.
 

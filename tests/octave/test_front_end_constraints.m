@@ -1,0 +1,213 @@
+## Constraints in zorvex_minimize: the ranking feasibility first, the
+## violation as the module computes it, the stall rule, the 'iter' column
+## and the local finish, on their own; then constrained problems through
+## the real module: feasible answers, the least infeasible one with exit
+## flag -2, output.maxconstraint, the table and the refusals.
+
+%!function problem = finish_problem (fun, lb, ub, varargin)
+%!  ## The problem as the local finish sees it, after the check of FUN.
+%!  opts = zorvex_test_private_call ("read_options", varargin);
+%!  problem = zorvex_test_private_call ("describe_problem", fun, lb, ub, opts);
+%!  problem = zorvex_test_private_call ("probe_objective", problem);
+%!endfunction
+
+%!function result = finish_from (problem, x, budget, deadline)
+%!  ## The local finish from one search's best design X, with an evaluation
+%!  ## budget of BUDGET (Inf: the finish's own pattern search alone).
+%!  [~, opts] = zorvex_test_private_call ("option_table");
+%!  opts.MaxFunctionEvaluations = budget;
+%!  opts.Display = "off";
+%!  if (nargin < 4)
+%!    deadline = Inf;
+%!  endif
+%!  f = problem.fun (x);
+%!  v = zorvex_test_private_call ("constraint_violation", problem.constraints, x);
+%!  run = struct ("x", x, "fval", f, "violation", v);
+%!  output = struct ("funccount", 1, "runs", run, "sides", [0 0 0 f 0 0]);
+%!  result = struct ("x", x, "fval", f, "violation", v, "output", output);
+%!  plan = struct ("finish", @(spent) 200, "deadline", deadline);
+%!  result = zorvex_test_private_call ("local_finish", problem, result, opts, plan);
+%!endfunction
+
+%!function s = setfield_all (s, varargin)
+%!  for k = 1:2:numel (varargin)
+%!    value = varargin{k + 1};
+%!    if (any (strcmp (varargin{k}, {"bineq", "beq"})))
+%!      value = value(:);
+%!    endif
+%!    s.(varargin{k}) = value;
+%!  endfor
+%!endfunction
+
+%!function text = shown_lines (varargin)
+%!  ## What show_generation prints, called from its own folder.
+%!  here = pwd ();
+%!  cd (fullfile (fileparts (which ("zorvex_minimize")), "private"));
+%!  unwind_protect
+%!    text = evalc ("show_generation (varargin{:})");
+%!  unwind_protect_cleanup
+%!    cd (here);
+%!  end_unwind_protect
+%!endfunction
+
+%!function [c, ceq] = outside_unit_disc (x)
+%!  c = 1 - x(1)^2 - x(2)^2;
+%!  ceq = [];
+%!endfunction
+
+%!test
+%! ## The ranking: NaN last of all, then feasible before infeasible,
+%! ## feasible by score, infeasible by violation then score; strict, so
+%! ## equal designs rank neither way.
+%! ##  f1    v1    f2    v2    1 before 2
+%! cases = [
+%!     1,    0,    2,    0,    1
+%!     2,    0,    1,    0,    0
+%!     1,    0,    1,    0,    0
+%!   100,    0,   -5,  0.1,    1      ## feasible beats a better score
+%!    -5,  0.1,  100,    0,    0
+%!     9,  0.1,    1,  0.2,    1      ## less violation first
+%!     1,  0.2,    9,  0.1,    0
+%!     1,  0.1,    2,  0.1,    1      ## equal violations: by score
+%!     2,  0.1,    2,  0.1,    0
+%!   Inf,    0,    5,  0.1,    1      ## an infinite score still feasible
+%!   NaN,    0,    5,  0.1,    0      ## NaN score last
+%!     5,  0.1,  NaN,    0,    1
+%!     1,  NaN,    5,    3,    0      ## NaN violation last
+%!     5,    3,    1,  NaN,    1
+%!   NaN,    0,    1,  NaN,    0
+%! ];
+%! for k = 1:rows (cases)
+%!   c = num2cell (cases(k, :));
+%!   yes = zorvex_test_private_call ("ranks_before", c{1:4});
+%!   assert ([k, yes], [k, c{5}]);
+%! endfor
+
+%!test
+%! ## The order of many designs agrees with the pairwise ranking, and
+%! ## designs that rank equal keep their order (the first of equals wins).
+%! scores = [3 1 NaN 1 2 Inf 5 1 2 NaN]';
+%! violations = [0 0 0 0.5 0.5 0 NaN 0 0.25 0.5]';
+%! order = zorvex_test_private_call ("rank_order", scores, violations);
+%! assert (order, [2 8 1 6 9 4 5 3 7 10]);
+%! rand ("seed", 4);
+%! scores = round (rand (40, 1) * 4);
+%! violations = round (rand (40, 1) * 3) / 2 .* (rand (40, 1) < 0.5);
+%! scores(rand (40, 1) < 0.1) = NaN;
+%! order = zorvex_test_private_call ("rank_order", scores, violations);
+%! for k = 1:numel (order) - 1
+%!   later = order(k + 1);
+%!   earlier = order(k);
+%!   assert (! zorvex_test_private_call ("ranks_before", scores(later), violations(later),
+%!                                       scores(earlier), violations(earlier)));
+%! endfor
+
+%!test
+%! ## The violation: the sum of each residual's excess over the tolerance,
+%! ## and the largest residual; x shaped as the user's, every variable.
+%! [~, defaults] = zorvex_test_private_call ("option_table");
+%! set = @(varargin) zorvex_test_private_call ("constraint_set", ...
+%!                     setfield_all (defaults, varargin{:}), 3);
+%! nl = @(x) deal ([x(1) - 1; x(3)], x(2) - 2);
+%! ##  options                                          x            violation  maxconstraint
+%! cases = {
+%!   {},                                                [9 9 9],     0,         0
+%!   {"Aineq", [1 1 0], "bineq", 1},                     [0.5 0.5 7], 0,         0
+%!   {"Aineq", [1 1 0], "bineq", 1},                     [1 1 7],     0.999,     1
+%!   {"Aineq", [1 1 0; 0 0 1], "bineq", [1; 2]},        [1 1 3],     1.998,     1
+%!   {"Aineq", [1 1 0], "bineq", 1},                     [0.5 0.5005 0], 0,      0.0005
+%!   {"Aeq", [0 0 2], "beq", 2},                        [5 5 0],     1.999,     2
+%!   {"Aeq", [0 0 2], "beq", 2},                        [5 5 2],     1.999,     2
+%!   {"Nonlcon", nl},                                   [0 2 -1],    0,         0
+%!   {"Nonlcon", nl},                                   [3 4 0.5],   2 + 0.5 + 2 - 0.003, 2
+%!   {"Nonlcon", nl, "ConstraintTolerance", 0},         [3 2 0],     2,         2
+%!   {"Aineq", [1 0 0], "bineq", 0, "Nonlcon", nl},     [2 2 0],     2 + 1 - 0.002, 2
+%!   {"Nonlcon", @(x) deal (NaN, [])},                  [0 0 0],     NaN,       NaN
+%! };
+%! for k = 1:rows (cases)
+%!   constraints = set (cases{k, 1}{:});
+%!   [v, m] = zorvex_test_private_call ("constraint_violation", constraints, cases{k, 2});
+%!   assert ([k, v, m], [k, cases{k, 3:4}], 1e-12);
+%! endfor
+%! ## Nonlcon receives the design as given, a column too.
+%! constraints = set ("Nonlcon", @(x) deal (size (x, 1) - 1, []));
+%! assert (zorvex_test_private_call ("constraint_violation", constraints, [1; 2; 3]), 2 - 1e-3);
+
+%!test
+%! ## The stall rule with constraints: while the best design is infeasible
+%! ## its violation must change, a best that became feasible has not
+%! ## stalled, and only a feasible best reaches FitnessLimit.
+%! [~, defaults] = zorvex_test_private_call ("option_table");
+%! opts = defaults;
+%! opts.MaxStallGenerations = 2;
+%! opts.FunctionTolerance = 0.01;
+%! opts.FitnessLimit = 1;
+%! ## best          violation                 exitflag
+%! cases = {
+%!   [5; 5; 5],     [0; 0; 0],                1    ## unconstrained rule
+%!   [5; 5; 5],     [3; 2; 1],                0    ## the violation still falls
+%!   [5; 5; 5],     [1; 1; 1],                1    ## stuck infeasible
+%!   [5; 5; 5],     [1; 0.999; 0.998],        1    ## (1 - 0.998) / 2 <= 0.01 * 1
+%!   [5; 5; 5],     [1; 1; 0],                0    ## became feasible
+%!   [5; 9; 9],     [0.5; 0; 0],              0
+%!   [9; 9; 2],     [0.5; 0.5; 0],            0
+%!   [0; 0; 0],     [0.5; 0.5; 0.5],          1    ## no fitness limit while infeasible
+%!   [2; 2; 0.5],   [0.5; 0.5; 0],            5
+%!   [5; 5; 5],     [NaN; NaN; NaN],          1
+%!   [5; 5; 5],     [NaN; NaN; 1],            0
+%! };
+%! for k = 1:rows (cases)
+%!   flag = zorvex_test_private_call ("stop_rule", opts, cases{k, 1}, tic (), false, cases{k, 2});
+%!   assert ([k, flag], [k, cases{k, 3}]);
+%! endfor
+
+%!test
+%! ## The 'iter' table: a violation column before the stall generations
+%! ## when the problem has constraints, none otherwise.
+%! text = shown_lines (true, 3, 40, 1.5, 2.5, 1, 0.25);
+%! lines = strsplit (strtrim (text), "\n");
+%! assert (regexp (lines{1}, '^\s*Best\s+Mean\s+Constraint\s+Stall$'), 1);
+%! assert (regexp (lines{2}, '^Generation\s+Func-count\s+f\(x\)\s+f\(x\)\s+violation\s+Generations$'), 1);
+%! assert (sscanf (lines{3}, "%f")', [3 40 1.5 2.5 0.25 1]);
+%! text = shown_lines (false, 3, 40, 1.5, 2.5, 1);
+%! assert (sscanf (text, "%f")', [3 40 1.5 2.5 1]);
+
+%!test
+%! ## The local finish keeps feasibility: from a feasible design it climbs
+%! ## to the edge of the constraint and no further; from an infeasible one
+%! ## it first becomes feasible. Without the constraint the same finish
+%! ## goes to the corner. Both its pattern search and, under a budget, its
+%! ## sweeps.
+%! fun = @(x) -x(1) - x(2);
+%! free = finish_problem (fun, [0 0], [1 1]);
+%! held = finish_problem (fun, [0 0], [1 1], "Aineq", [1 1], "bineq", 1);
+%! for budget = [Inf, 200]
+%!   r = finish_from (free, [0.3 0.3], budget);
+%!   assert (r.x, [1 1], 1e-9);
+%!   for start = {[0.3 0.3], [0.9 0.8], [0.05 0.98]}
+%!     r = finish_from (held, start{1}, budget);
+%!     [v, m] = zorvex_test_private_call ("constraint_violation", held.constraints, r.x);
+%!     assert ([r.violation, v], [0 0]);
+%!     assert (m <= 1e-3);
+%!     assert (r.fval, fun (r.x));
+%!     assert (r.fval < -0.99);
+%!   endfor
+%! endfor
+
+%!test
+%! ## A finish that finds nothing feasible returns the least infeasible
+%! ## design it met, and a feasible start is never given up for a better
+%! ## score outside: here every move from it leaves the disc's outside.
+%! problem = finish_problem (@(x) x(1)^2 + x(2)^2, [-2 -2], [2 2], ...
+%!                           "Nonlcon", @outside_unit_disc, ...
+%!                           "ConstraintTolerance", 0);
+%! r = finish_from (problem, [1 0], Inf);
+%! assert (r.violation, 0);
+%! assert (r.fval, 1);
+%! problem = finish_problem (@(x) x(1), [-2 -2], [2 2], ...
+%!                           "Aeq", [1 1; 1 -1], "beq", [5; 7], ...
+%!                           "ConstraintTolerance", 0);
+%! r = finish_from (problem, [0 0], Inf);
+%! assert (r.violation > 0);
+%! [v0] = zorvex_test_private_call ("constraint_violation", problem.constraints, [0 0]);
+%! assert (r.violation < v0);
