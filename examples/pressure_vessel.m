@@ -13,7 +13,12 @@
 %   g2 = 0.00954 R - Th <= 0                         (head thickness)
 %   g3 = 1296000 - pi R^2 L - 4/3 pi R^3 <= 0        (volume, in^3)
 %   g4 = L - 240 <= 0                                (length)
-% pressure_vessel_cost.m computes the cost, the constraints and the penalty.
+% pressure_vessel_cost.m computes the cost. g1, g2 and g4 are linear in
+% X = [ks, kh, R, L] and go to the search as Aineq and bineq, each divided
+% by its own size (0.0193, 0.00954, 240) so that one tolerance suits them
+% all; the volume is nonlinear: pressure_vessel_constraints.m computes it,
+% divided by 1296000, for the option Nonlcon. The search ranks designs
+% feasibility first, so no penalty enters the cost.
 %
 % The best value reported in the literature for this discrete version is
 % f = 6059.714 at Ts = 0.8125 (13 x 0.0625), Th = 0.4375 (7 x 0.0625),
@@ -31,6 +36,11 @@ best_known = 6059.714;
 best_design = [13, 7, 42.0984, 176.6366];
 lb = [1, 1, 10, 10];
 ub = [99, 99, 200, 200];
+% g1, g2 and g4 divided by 0.0193, 0.00954 and 240: A * X' <= b.
+A = [-0.0625 / 0.0193, 0, 1, 0; ...
+     0, -0.0625 / 0.00954, 1, 0; ...
+     0, 0, 0, 1 / 240];
+b = [0; 0; 1];
 plot_file = fullfile(pwd, 'pressure_vessel_convergence.png');
 % A plot left by an earlier run must not pass for this one's.
 if exist(plot_file, 'file')
@@ -38,14 +48,15 @@ if exist(plot_file, 'file')
 end
 
 [x, fval, exitflag, output] = zorvex_minimize(@pressure_vessel_cost, lb, ub, ...
-                                   'IntCon', [1 2], 'SideResults', true, ...
+                                   'IntCon', [1 2], 'Aineq', A, 'bineq', b, ...
+                                   'Nonlcon', @pressure_vessel_constraints, ...
+                                   'ConstraintTolerance', 1e-6, ...
                                    'PopulationSize', 60, 'MaxGenerations', 300, ...
                                    'MutationRate', 0.2, 'Restarts', 2, ...
                                    'MaxStallGenerations', Inf, ...
                                    'LogDir', 'pressure_vessel', ...
                                    'Display', 'off', 'Plot', plot_file, ...
                                    'PlotTitle', 'Pressure vessel design');
-sides = pressure_vessel_cost(x);
 
 fprintf('\nPressure vessel design: %d evaluations in %d searches, seed %d\n\n', ...
         output.funccount, numel(output.runs), output.seed);
@@ -56,9 +67,9 @@ fprintf('  %-10s %12s %12s\n', 'variable', 'found', 'best known');
 for i = 1:4
   fprintf('  %-10s %12.6g %12.6g\n', names{i}, found(i), known(i));
 end
-fprintf('  %-10s %12.6g %12.6g\n', 'cost', sides(1), best_known);
-fprintf('\nConstraint violation %g; cost %.2f%% above the best known value.\n', ...
-        sides(2), 100 * (sides(1) - best_known) / best_known);
+fprintf('  %-10s %12.6g %12.6g\n', 'cost', fval, best_known);
+fprintf('\nLargest constraint residual %g (scaled; exit flag %d); cost %.2f%% above the best known value.\n', ...
+        output.maxconstraint, exitflag, 100 * (fval - best_known) / best_known);
 if exist(plot_file, 'file')
   fprintf('Convergence plot: %s\n', plot_file);
 end

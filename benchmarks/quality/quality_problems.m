@@ -12,8 +12,9 @@
 ## Several optima are shifted away from the centre of the bounds so that a
 ## search drawn towards the middle gains nothing.  The constrained designs
 ## add 1e5 times the sum of their relative constraint violations to the cost
-## (as examples/pressure_vessel_cost.m does); their fstar is the best value
-## published for them, which the penalised score may undercut by a hair.
+## (the pressure vessel's cost and constraints are those of examples/);
+## their fstar is the best value published for them, which the penalised
+## score may undercut by a hair.
 
 function problems = quality_problems (names)
   n = 10;
@@ -184,9 +185,15 @@ function f = mixed6 (x, a, b)
   f = sum (r .^ 2 .* (1 + k .^ 2)) + sum (abs (k)) + 0.5 * sum (k .^ 2);
 endfunction
 
+## The cost plus 1e5 times the summed violations of the four constraints,
+## each scaled to its own size as examples/pressure_vessel.m states them.
 function f = pressure_vessel_score (x)
-  sides = pressure_vessel_cost (x);
-  f = sides(4);
+  R = x(3);
+  L = x(4);
+  g = [(0.0193 * R - 0.0625 * x(1)) / 0.0193, ...
+       (0.00954 * R - 0.0625 * x(2)) / 0.00954, ...
+       pressure_vessel_constraints(x), (L - 240) / 240];
+  f = pressure_vessel_cost (x) + 1e5 * sum (max (g, 0));
 endfunction
 
 function f = griewank (z)

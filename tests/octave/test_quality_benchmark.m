@@ -33,10 +33,10 @@
 %!   assert (p.fun (p.xstar), score);
 %! endfor
 %! p = quality_problems ("pressure_vessel");
-%! sides = pressure_vessel_cost (p.xstar);
-%! assert (sides(1), p.fstar, 1e-5 * p.fstar);
-%! assert (sides(2) < 1e-5);
-%! assert (p.fun (p.xstar), sides(4));
+%! cost = pressure_vessel_cost (p.xstar);
+%! assert (cost, p.fstar, 1e-5 * p.fstar);
+%! assert (p.fun (p.xstar) >= cost && p.fun (p.xstar) < cost + 1);
+%! assert (p.fun ([13 7 50 176.6366]) > cost + 1e4);
 
 %!test
 %! ## No design of a problem without constraints scores below its optimum,
