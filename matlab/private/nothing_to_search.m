@@ -17,6 +17,9 @@ result.exitflag = 0;
 result.population = x;
 result.scores = score;
 history = struct('generation', 0, 'best', score, 'mean', score);
+if problem.constraints.any
+  history.violation = result.violation;
+end
 result.output = struct('generations', 0, 'funccount', 1, ...
                        'message', message, 'seed', opts.Seed, ...
                        'history', history, 'sides', probe, ...

@@ -211,3 +211,98 @@
 %! assert (r.violation > 0);
 %! [v0] = zorvex_test_private_call ("constraint_violation", problem.constraints, [0 0]);
 %! assert (r.violation < v0);
+
+%!test
+%! ## The best search is the best by the ranking: a feasible one beats one
+%! ## of a better score, and among infeasible ones the least violation wins.
+%! problem = finish_problem (@(x) sum (x), [0 0], [1 1], "Aineq", [1 1], "bineq", 1);
+%! [~, opts] = zorvex_test_private_call ("option_table");
+%! plan = struct ("handover", false);
+%! run = @(f, v, seed) struct ("x", [seed 0], "fval", f, "violation", v, ...
+%!                             "exitflag", 0, "message", "", "lane", 1, ...
+%!                             "search", 1, "seed", seed, "populationSize", 4, ...
+%!                             "funccount", 8, "generations", 1, ...
+%!                             "history", struct ("generation", 0, "best", f, "mean", f), ...
+%!                             "logDir", "", "sides", [0 0 0 f 0 0], ...
+%!                             "population", [seed 0], "scores", f, "violations", v);
+%! ##  (score, violation) of each search                  best
+%! cases = {
+%!   [1 0; 2 0; 0.5 0],                                   3
+%!   [1 0.2; 5 0; 0.5 0.1],                               2
+%!   [1 0.2; 5 0.1; 0.5 0.1],                             3
+%!   [NaN 0; 7 0.5],                                      2
+%!   [3 0; 3 0],                                          1
+%! };
+%! for k = 1:rows (cases)
+%!   runs = [];
+%!   for r = 1:rows (cases{k, 1})
+%!     runs = [runs, run(cases{k, 1}(r, 1), cases{k, 1}(r, 2), r)];
+%!   endfor
+%!   result = zorvex_test_private_call ("summarise_runs", problem, runs, ...
+%!                                      zeros (1, numel (runs)), opts, plan, "");
+%!   assert ({k, result.output.bestRun, result.violation}, ...
+%!           {k, cases{k, 2}, cases{k, 1}(cases{k, 2}, 2)});
+%! endfor
+
+%!test
+%! ## Every variable fixed: the one design is the answer, with exit flag -2
+%! ## when it is infeasible; Nonlcon receives it whole.
+%! [x, fval, flag, out] = zorvex_minimize (@(x) sum (x), [1 2], [1 2], ...
+%!                                         "Nonlcon", @(x) deal (x(2) - 1, []), ...
+%!                                         "Display", "off");
+%! assert ({x, fval, flag, out.maxconstraint, out.history.violation}, ...
+%!         {[1 2], 3, -2, 1, 1 - 1e-3});
+%! assert (out.message, "Optimization terminated: no feasible point found.");
+%! [~, ~, flag, out] = zorvex_minimize (@(x) sum (x), [1 2], [1 2], ...
+%!                                      "Aineq", [1 1], "bineq", 3, ...
+%!                                      "Display", "off");
+%! assert ({flag, out.maxconstraint}, {0, 0});
+
+%!test
+%! ## Refusals of the constraints, before any search, naming the argument.
+%! f = @(x) sum (x .^ 2);
+%! ##  options                                                   identifier                          named
+%! cases = {
+%!   {"Aineq", [1 1 1], "bineq", 1},                            "zorvex_minimize:badConstraints",   "Aineq must have 2 columns"
+%!   {"Aineq", [1 1; 1 0], "bineq", 1},                         "zorvex_minimize:badConstraints",   "bineq must hold 2 values"
+%!   {"Aineq", [1 1]},                                          "zorvex_minimize:badConstraints",   "only Aineq was given"
+%!   {"bineq", 1},                                              "zorvex_minimize:badConstraints",   "only bineq was given"
+%!   {"Aeq", [1 1], "beq", [1 2]},                              "zorvex_minimize:badConstraints",   "beq must hold 1 values"
+%!   {"beq", 1},                                                "zorvex_minimize:badConstraints",   "only beq was given"
+%!   {"Aeq", [1; 1], "beq", [1; 1]},                            "zorvex_minimize:badConstraints",   "Aeq must have 2 columns"
+%!   {"Aineq", [1 NaN], "bineq", 1},                            "zorvex_minimize:badOption",        "option Aineq"
+%!   {"Aineq", [1 Inf], "bineq", 1},                            "zorvex_minimize:badOption",        "option Aineq"
+%!   {"Aineq", [1 1i], "bineq", 1},                             "zorvex_minimize:badOption",        "option Aineq"
+%!   {"Aineq", "ab", "bineq", 1},                               "zorvex_minimize:badOption",        "option Aineq"
+%!   {"Aineq", ones(1, 2, 2), "bineq", 1},                     "zorvex_minimize:badOption",        "option Aineq"
+%!   {"Aineq", [1 1], "bineq", NaN},                            "zorvex_minimize:badOption",        "option bineq"
+%!   {"Aineq", [1 1], "bineq", {1}},                            "zorvex_minimize:badOption",        "option bineq"
+%!   {"Aeq", [1 1], "beq", [1 2; 3 4]},                         "zorvex_minimize:badOption",        "option beq"
+%!   {"Aeq", [1 -Inf], "beq", 1},                               "zorvex_minimize:badOption",        "option Aeq"
+%!   {"Nonlcon", 5},                                            "zorvex_minimize:badOption",        "option Nonlcon"
+%!   {"Nonlcon", {@sin}},                                       "zorvex_minimize:badOption",        "option Nonlcon"
+%!   {"ConstraintTolerance", -1},                               "zorvex_minimize:badOption",        "option ConstraintTolerance"
+%!   {"TolCon", NaN},                                           "zorvex_minimize:badOption",        "option ConstraintTolerance"
+%!   {"Nonlcon", @(x) deal("text", [])},                        "zorvex_minimize:badNonlconAnswer", "it returned a 1x4 char"
+%!   {"Nonlcon", @(x) deal([], 1i)},                            "zorvex_minimize:badNonlconAnswer", "a 1x1 complex double"
+%!   {"Nonlcon", @(x) deal({1}, [])},                           "zorvex_minimize:badNonlconAnswer", "a 1x1 cell"
+%! };
+%! for k = 1:rows (cases)
+%!   id = "";
+%!   msg = "";
+%!   try
+%!     zorvex_minimize (f, [0 0], [1 1], cases{k, 1}{:}, "Display", "off");
+%!   catch err
+%!     id = err.identifier;
+%!     msg = err.message;
+%!   end_try_catch
+%!   assert ({k, id}, {k, cases{k, 2}});
+%!   assert (! isempty (strfind (msg, cases{k, 3})), "case %d: %s", k, msg);
+%! endfor
+%! ## An error of Nonlcon before the search is its own.
+%! try
+%!   zorvex_minimize (f, [0 0], [1 1], "Nonlcon", @(x) error ("test:nl", "nonlcon failed"));
+%!   error ("test:noError", "no error");
+%! catch err
+%!   assert ({err.identifier, err.message}, {"test:nl", "nonlcon failed"});
+%! end_try_catch
