@@ -306,3 +306,156 @@
 %! catch err
 %!   assert ({err.identifier, err.message}, {"test:nl", "nonlcon failed"});
 %! end_try_catch
+
+## Through the real module.
+
+%!function [c, ceq] = noted_disc (x)
+%!  ## Outside the unit disc; notes the size and the last value of every x.
+%!  global CONSTRAINTS_TEST
+%!  CONSTRAINTS_TEST.sizes(end+1, :) = size (x);
+%!  CONSTRAINTS_TEST.last(end+1) = x(end);
+%!  c = 1 - x(1)^2 - x(2)^2;
+%!  ceq = [];
+%!endfunction
+
+%!function [c, ceq] = late_failure (x)
+%!  persistent calls = 0;
+%!  calls += 1;
+%!  if (calls > 4)
+%!    calls = 0;
+%!    error ("test:late", "nonlcon failed late");
+%!  endif
+%!  c = -1;
+%!  ceq = [];
+%!endfunction
+
+%!test
+%! ## Constrained problems return feasible answers close to their optimum,
+%! ## seeded: a linear inequality, a nonlinear one, and an equality with an
+%! ## integer variable; output.maxconstraint is the answer's largest
+%! ## residual.
+%! common = {"Seed", 4, "Display", "off"};
+%! ## min (x1-2)^2 + (x2-2)^2 with x1 + x2 <= 2: (1, 1).
+%! [x, fval, flag, out] = zorvex_minimize (@(x) (x(1) - 2)^2 + (x(2) - 2)^2, ...
+%!                                         [-3 -3], [3 3], "Aineq", [1 1], ...
+%!                                         "bineq", 2, common{:});
+%! assert (x, [1 1], 2e-3);
+%! assert (out.maxconstraint, max (0, sum (x) - 2), eps);
+%! assert (out.maxconstraint <= 1e-3);
+%! assert (flag != -2);
+%! ## min x1 + x2 outside the unit disc, in [0, 2]^2: 1, on an axis.
+%! [x, fval, flag, out] = zorvex_minimize (@(x) x(1) + x(2), [0 0], [2 2], ...
+%!                                         "Nonlcon", @(x) deal (1 - x * x', []), ...
+%!                                         common{:});
+%! assert (fval, 1, 2e-3);
+%! assert (out.maxconstraint, max (0, 1 - x * x'), eps);
+%! assert (out.maxconstraint <= 1e-3);
+%! ## min (x1 - 0.3)^2 + (x2 - 1)^2 with x1 + x2 = 3.5, x2 whole: (1.5, 2).
+%! [x, fval, flag, out] = zorvex_minimize (@(x) (x(1) - 0.3)^2 + (x(2) - 1)^2, ...
+%!                                         [0 0], [5 5], "IntCon", 2, ...
+%!                                         "Aeq", [1 1], "beq", 3.5, common{:});
+%! assert (x(2), 2);
+%! assert (x(1), 1.5, 1e-3);
+%! assert (out.maxconstraint, abs (sum (x) - 3.5), eps);
+%! assert (fval, 2.44, 5e-3);
+
+%!test
+%! ## Nothing feasible: the least infeasible design, exit flag -2, its
+%! ## largest residual in output.maxconstraint, and the message.
+%! [x, fval, flag, out] = zorvex_minimize (@(x) sum (x .^ 2), [0 0], [2 2], ...
+%!                                         "Aineq", [-1 -1], "bineq", -10, ...
+%!                                         "Seed", 2, "Display", "off");
+%! assert (x, [2 2]);
+%! assert ({flag, fval, out.maxconstraint}, {-2, 8, 6});
+%! assert (out.message, "Optimization terminated: no feasible point found.");
+%! assert (out.history.violation(end), 6 - 1e-3, 1e-12);
+%! assert (all (diff (out.history.violation) <= 0));
+
+%!test
+%! ## The module hands Nonlcon the user's whole design: every variable, the
+%! ## fixed ones included, shaped as FUN receives it, in the score-only form
+%! ## and with side results alike.
+%! global CONSTRAINTS_TEST
+%! unwind_protect
+%!   for form = {{}, {"SideResults", true}}
+%!     for shape = {[1 3], [3 1]}
+%!       CONSTRAINTS_TEST = struct ("sizes", zeros (0, 2), "last", []);
+%!       lb = reshape ([0 0 7], shape{1});
+%!       ub = reshape ([2 2 7], shape{1});
+%!       [x, ~, flag] = zorvex_minimize (@(x) x(1) + x(2), lb, ub, ...
+%!                                       "Nonlcon", @noted_disc, "Seed", 1, ...
+%!                                       "PopulationSize", 6, "MaxGenerations", 3, ...
+%!                                       "LocalFinish", "none", "Display", "off", ...
+%!                                       form{1}{:});
+%!       assert (size (x), shape{1});
+%!       assert (rows (CONSTRAINTS_TEST.sizes) >= 6 * 4);
+%!       assert (unique (CONSTRAINTS_TEST.sizes, "rows"), shape{1});
+%!       assert (unique (CONSTRAINTS_TEST.last), 7);
+%!     endfor
+%!   endfor
+%! unwind_protect_cleanup
+%!   clear -global CONSTRAINTS_TEST;
+%! end_unwind_protect
+
+%!test
+%! ## 'iter' shows the best design's violation before the stall column;
+%! ## the history keeps it; the best ranks feasibility first, so while a
+%! ## search is infeasible its best score may rise.
+%! text = evalc (["[~, ~, ~, o] = zorvex_minimize (@(x) sum (x), [0 0], [4 4], ", ...
+%!                "'Aineq', [-1 -1], 'bineq', -5, 'Seed', 3, ", ...
+%!                "'PopulationSize', 6, 'MaxGenerations', 8, 'LocalFinish', 'none', ", ...
+%!                "'Display', 'iter');"]);
+%! lines = strsplit (strtrim (text), "\n");
+%! assert (regexp (lines{1}, '^\s*Best\s+Mean\s+Constraint\s+Stall$'), 1);
+%! rows = cellfun (@(l) sscanf (l, "%f")', lines(3:end-1), "UniformOutput", false);
+%! table = vertcat (rows{:});
+%! assert (size (table), [9 6]);
+%! assert (table(:, 3), o.history.best, 1e-5 * max (abs (o.history.best)));
+%! assert (table(:, 5), o.history.violation, 1e-5 * max ([1; o.history.violation]));
+%! assert (all (diff (o.history.violation) <= 0));
+%! ## Without constraints no such column and no such history.
+%! text = evalc ("[~, ~, ~, o] = zorvex_minimize (@(x) sum (x), [0 0], [4 4], 'Seed', 3, 'PopulationSize', 6, 'MaxGenerations', 2, 'Display', 'iter');");
+%! assert (isempty (strfind (text, "Constraint")));
+%! assert (! isfield (o.history, "violation"));
+
+%!test
+%! ## The final population comes best first by the ranking: its feasible
+%! ## designs first, by score, then the infeasible ones by violation.
+%! A = [1 1];
+%! [x, fval, ~, ~, population, scores] = ...
+%!   zorvex_minimize (@(x) -x(1) - 2 * x(2), [0 0], [3 3], "Aineq", A, ...
+%!                    "bineq", 2, "Seed", 6, "PopulationSize", 12, ...
+%!                    "MaxGenerations", 6, "LocalFinish", "none", "Display", "off");
+%! violation = max (0, population * A' - 2 - 1e-3);
+%! assert (population(1, :), x);
+%! assert (scores(1), fval);
+%! order = zorvex_test_private_call ("rank_order", scores, violation);
+%! assert (order, 1:rows (population));
+
+%!test
+%! ## The local finish starts from the searches' best design and keeps it
+%! ## feasible: the answer is feasible, no worse than the search's.
+%! args = {@(x) -x(1) - x(2) - x(3), [0 0 0], [2 2 2], ...
+%!         "Nonlcon", @(x) deal (x * x' - 4, []), "Seed", 8, ...
+%!         "PopulationSize", 10, "MaxGenerations", 10, "Display", "off"};
+%! [x0, f0, ~, o0] = zorvex_minimize (args{:}, "LocalFinish", "none");
+%! [x1, f1, ~, o1] = zorvex_minimize (args{:});
+%! assert (o0.maxconstraint <= 1e-3 && o1.maxconstraint <= 1e-3);
+%! assert (f1 <= f0);
+%! assert (o1.localFinish.funccount > 0);
+%! assert (o1.localFinish.improvement, f0 - f1, 1e-12);
+%! ## Under a budget, the finish's sweeps keep it too.
+%! [x2, f2, ~, o2] = zorvex_minimize (args{:}, "MaxFunctionEvaluations", 400);
+%! assert (o2.maxconstraint <= 1e-3);
+%! assert (o2.localFinish.funccount > 0);
+
+%!test
+%! ## An error of Nonlcon during the search ends the call with its message.
+%! msg = "";
+%! try
+%!   zorvex_minimize (@(x) sum (x), [0 0], [1 1], "Nonlcon", @(x) late_failure (x), ...
+%!                    "Display", "off", "PopulationSize", 6, "MaxGenerations", 3);
+%! catch err
+%!   msg = err.message;
+%! end_try_catch
+%! assert (msg, "nonlcon failed late");
