@@ -221,12 +221,12 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     Aeq, beq             linear equality constraints Aeq*X(:) = beq, in
 %                          the same form (none by default).
 %     Nonlcon              a function handle or the name of a function,
-%                          [C, CEQ] = NONLCON(X), with X as FUN receives
-%                          it: the nonlinear constraints C <= 0 and CEQ = 0
-%                          (real arrays of any shape; either may be empty;
-%                          none by default). It is called right after FUN
-%                          for every design, from the module itself in the
-%                          score-only form.
+%                          [C, CEQ] = NONLCON(X): the nonlinear constraints
+%                          C <= 0 and CEQ = 0 (real arrays of any shape;
+%                          either may be empty; none by default). X is the
+%                          design FUN receives, as a row whatever the shape
+%                          of LB. The module calls it right after FUN for
+%                          every design, with no Octave code in between.
 %     ConstraintTolerance  T, a number >= 0 (default 1e-3): a residual up
 %                          to T counts as satisfied.
 %

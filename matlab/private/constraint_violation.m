@@ -1,28 +1,29 @@
 function [violation, maxconstraint] = constraint_violation(constraints, x)
 %CONSTRAINT_VIOLATION  How far a design lies outside the constraints of a problem.
 %   [VIOLATION, MAXCONSTRAINT] = CONSTRAINT_VIOLATION(CONSTRAINTS, X), with
-%   CONSTRAINTS as DESCRIBE_PROBLEM keeps them and X the user's design,
+%   CONSTRAINTS as CONSTRAINT_SET keeps them and X the user's design,
 %   returns the violation as the module computes it, the sum over every
-%   residual r of max(0, r - tolerance), and the largest residual itself
-%   (0 at most inside the constraints). The residuals are A*x - b,
-%   |Aeq*x - beq|, C and |CEQ| of [C, CEQ] = NONLCON(X). A NaN residual makes
-%   both NaN. Without constraints both are 0.
+%   residual r of max(0, r - tolerance), and the largest residual itself,
+%   0 when none is positive. The residuals are A*x - b, |Aeq*x - beq|, C
+%   and |CEQ| of [C, CEQ] = NONLCON(x), x the row of X's values, as the
+%   module hands it over. A NaN residual makes both NaN. Without
+%   constraints both are 0.
 
 violation = 0;
 maxconstraint = 0;
 if ~constraints.any
   return;
 end
-column = x(:);
+row = x(:)';
 residuals = [];
 if ~isempty(constraints.A)
-  residuals = [residuals; constraints.A * column - constraints.b];
+  residuals = [residuals; constraints.A * row' - constraints.b];
 end
 if ~isempty(constraints.Aeq)
-  residuals = [residuals; abs(constraints.Aeq * column - constraints.beq)];
+  residuals = [residuals; abs(constraints.Aeq * row' - constraints.beq)];
 end
 if ~isempty(constraints.nonlcon)
-  [c, ceq] = constraints.nonlcon(x);
+  [c, ceq] = constraints.nonlcon(row);
   check_nonlcon_answer(constraints.nonlcon, c, ceq);
   residuals = [residuals; double(c(:)); abs(double(ceq(:)))];
 end

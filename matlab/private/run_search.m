@@ -57,9 +57,13 @@ generations = state.history.generation(end);
 [population, scores, violations] = ...
     read_population(fullfile(job.logDir, final_file), problem.n, ...
                     problem.constraints.any);
+% The best design's violation: the first line of the final population,
+% failing that the last progress call's.
 violation = 0;
 if ~isempty(violations)
   violation = violations(1);
+elseif problem.constraints.any
+  violation = state.history.violation(end);
 end
 run = struct('x', Genome.inXval(:)', 'fval', Result(4), ...
              'violation', violation, ...

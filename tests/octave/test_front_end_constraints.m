@@ -129,9 +129,9 @@
 %!   [v, m] = zorvex_test_private_call ("constraint_violation", constraints, cases{k, 2});
 %!   assert ([k, v, m], [k, cases{k, 3:4}], 1e-12);
 %! endfor
-%! ## Nonlcon receives the design as given, a column too.
-%! constraints = set ("Nonlcon", @(x) deal (size (x, 1) - 1, []));
-%! assert (zorvex_test_private_call ("constraint_violation", constraints, [1; 2; 3]), 2 - 1e-3);
+%! ## Nonlcon receives the design as a row, as the module hands it over.
+%! constraints = set ("Nonlcon", @(x) deal (rows (x) - 1, []));
+%! assert (zorvex_test_private_call ("constraint_violation", constraints, [1; 2; 3]), 0);
 
 %!test
 %! ## The stall rule with constraints: while the best design is infeasible
@@ -373,8 +373,8 @@
 
 %!test
 %! ## The module hands Nonlcon the user's whole design: every variable, the
-%! ## fixed ones included, shaped as FUN receives it, in the score-only form
-%! ## and with side results alike.
+%! ## fixed ones included, as a row whatever the shape of the bounds, in
+%! ## the score-only form and with side results alike.
 %! global CONSTRAINTS_TEST
 %! unwind_protect
 %!   for form = {{}, {"SideResults", true}}
@@ -389,7 +389,7 @@
 %!                                       form{1}{:});
 %!       assert (size (x), shape{1});
 %!       assert (rows (CONSTRAINTS_TEST.sizes) >= 6 * 4);
-%!       assert (unique (CONSTRAINTS_TEST.sizes, "rows"), shape{1});
+%!       assert (unique (CONSTRAINTS_TEST.sizes, "rows"), [1 3]);
 %!       assert (unique (CONSTRAINTS_TEST.last), 7);
 %!     endfor
 %!   endfor
