@@ -272,3 +272,12 @@
 %!   cd (here);
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
+
+%!test
+%! ## help zorvex documents the field, each of its own fields and the
+%! ## identifier of a bad Nonlcon answer.
+%! text = evalc ("help zorvex");
+%! for word = {"Constraints", "Aeq, beq", "Nonlcon", "Tolerance", ...
+%!             "fifth input", "zorvex:badConstraintAnswer"}
+%!   assert (! isempty (strfind (text, word{1})), word{1});
+%! endfor
