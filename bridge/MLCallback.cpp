@@ -38,6 +38,11 @@ MLCallback::MLCallback(const char *fixedName, const MLInterface &controlData,
   arguments_.reserve(8);
 }
 
+MLCallback::MLCallback(const char *fixedName, const mxArray *callee)
+    : fixedName_(fixedName), callee_(const_cast<mxArray *>(callee)) {
+  arguments_.reserve(8);
+}
+
 std::string MLCallback::Describe() const {
   if (!callee_)
     return fixedName_;

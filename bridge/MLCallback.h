@@ -22,6 +22,10 @@ public:
   // for the whole call.
   MLCallback(const char *fixedName, const MLInterface &controlData,
              const char *fieldName);
+  // The function handle callee, which the caller has checked and keeps
+  // alive for as long as the callback is used; fixedName stands for it
+  // where it has no text.
+  MLCallback(const char *fixedName, const mxArray *callee);
   MLCallback(const MLCallback &) = delete;
   MLCallback &operator=(const MLCallback &) = delete;
   virtual ~MLCallback() = default;

@@ -258,6 +258,10 @@ char *MLInterface::ReadString(const char *name) {
   if (mxIsDouble(value)) {
     modulePrintf("Argument %s is not a string\n", name);
   } else {
+    // A structure (ControlData.Constraints, say) is read field by field
+    // later: its sizes are asked after the conversion, not before.
+    if (mxIsStruct(value))
+      convertBeforeDimensions(value);
     const mwSize size = mxGetM(value) * mxGetN(value) + 1;
     result = static_cast<char *>(mxCalloc(size, 1));
     // Some hosts raise an error instead of reporting failure when asked for

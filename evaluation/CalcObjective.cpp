@@ -1,6 +1,7 @@
 #include "CalcObjective.h"
 
 #include "BindingCache.h"
+#include "ConstraintSet.h"
 #include "DesignValues.h"
 #include "FieldEntry.h"
 #include "MLCallback.h"
@@ -27,6 +28,7 @@
 namespace {
 
 MLCallback *objectiveCallback = nullptr;
+ConstraintSet *constraintSet = nullptr;
 bool scoreOnlyObjective = false;
 
 // The side results of a score-only evaluation: the score in 4th place.
@@ -310,6 +312,8 @@ float CalcObjective(GAGenome &genome) {
       scoreOnlyObjective
           ? scoreOnly_OF_(x.data(), N > 0 ? N : 0, genome, fields)
           : simul_OF_(x.data(), N > 0 ? N : 0, genome);
+  if (constraintSet)
+    genome.violation(constraintSet->violation(x.data()));
   if (MLIO::PrintTrace() > 0)
     modulePrintf("End  CalcObjective(GAGenome& g)\n");
   return static_cast<float>(score);
@@ -370,6 +374,10 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
 
 void SetObjectiveCallback(MLCallback *callback) {
   objectiveCallback = callback;
+}
+
+void SetConstraintSet(ConstraintSet *constraints) {
+  constraintSet = constraints;
 }
 
 void SetScoreOnlyObjective(bool scoreOnly) { scoreOnlyObjective = scoreOnly; }

@@ -7,6 +7,7 @@
 #ifndef ZORVEX_EVALUATION_CALCOBJECTIVE_H
 #define ZORVEX_EVALUATION_CALCOBJECTIVE_H
 
+class ConstraintSet;
 class GAGenome;
 class MLCallback;
 
@@ -31,6 +32,12 @@ double simul_OF_(const double *x, int N, GAGenome &genome);
 // inputs and outputs; null (the state at load) calls "ROFm" itself. A run
 // installs its own for its length and must not leave it behind.
 void SetObjectiveCallback(MLCallback *callback);
+
+// The constraints whose violation every evaluation stores in the genome,
+// measured right after the objective on the design it was called with; null
+// (the state at load) leaves every violation at 0. A run installs its own for
+// its length and must not leave it behind.
+void SetConstraintSet(ConstraintSet *constraints);
 
 // With scoreOnly, evaluations call the objective as score = f(x), x shaped
 // like UserData.inXval, instead of the three-output protocol, and store what

@@ -49,10 +49,11 @@ public:
   void PrintBestGenome(std::ostream &os, GAGenome &genome,
                        MLInterface &userData);
   // The population for a program to read back: one member a line, best
-  // first, its complete design vector as the objective received it and its
-  // score (the 4th side result), every number at full precision.
+  // first, its complete design vector as the objective received it, its
+  // score (the 4th side result) and, withViolation, its violation, every
+  // number at full precision.
   void WriteFinalPopulation(std::ostream &os, GABaseGA &ga, int DvarSize,
-                            MLInterface &userData);
+                            MLInterface &userData, bool withViolation = false);
 
 private:
   // Calculate, turning the module's own exceptions into a host error.

@@ -170,7 +170,8 @@ void writeReadable(std::ostream &os, double value) {
 } // namespace
 
 void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
-                                    int DvarSize, MLInterface &userData) {
+                                    int DvarSize, MLInterface &userData,
+                                    bool withViolation) {
   const int N = truncateToInt(userData.ReadDouble("inXsize"));
   int rows = 0;
   int columns = 0;
@@ -203,6 +204,10 @@ void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
       os << "\t";
     }
     writeReadable(os, evalValue(g, DvarSize, 4));
+    if (withViolation) {
+      os << "\t";
+      writeReadable(os, g.violation());
+    }
     os << "\n";
   }
   os.precision(precision);

@@ -3,6 +3,7 @@
 #include "CalcDistance.h"
 #include "CalcDistanceBatch.h"
 #include "CalcObjective.h"
+#include "ConstraintSet.h"
 #include "ControlOptions.h"
 #include "DesignValues.h"
 #include "FieldEntry.h"
@@ -116,31 +117,38 @@ private:
   mxArray *array_;
 };
 
-// The four inputs of "RAve", made once per run and refilled at every call.
+// The inputs of "RAve", made once per run and refilled at every call: four,
+// and a fifth for a Progress callback of ControlData in a run with
+// constraints.
 class ProgressCall {
 public:
-  explicit ProgressCall(MLCallback &callee) : callee_(callee) {
-    for (mxArray *&input : inputs_)
-      input = mxCreateDoubleMatrix(1, 1, mxREAL);
+  ProgressCall(MLCallback &callee, bool withViolation)
+      : callee_(callee), count_(withViolation ? 5 : 4) {
+    for (int k = 0; k < count_; ++k)
+      inputs_[k] = mxCreateDoubleMatrix(1, 1, mxREAL);
   }
   ProgressCall(const ProgressCall &) = delete;
   ProgressCall &operator=(const ProgressCall &) = delete;
   ~ProgressCall() {
-    for (mxArray *input : inputs_)
-      mxDestroyArray(input);
+    for (int k = 0; k < count_; ++k)
+      mxDestroyArray(inputs_[k]);
   }
 
   // The best genome's objective value, the population's average score (as
-  // the driver has just stored it), the 6th side result, the generation.
-  void fill(const MLEvalData *best, int DvarSize, int generation) {
+  // the driver has just stored it), the 6th side result, the generation and,
+  // with constraints, the best genome's violation.
+  void fill(const GAGenome &genome, const MLEvalData *best, int DvarSize,
+            int generation) {
     value(0) = best ? best->GetGenomeValue(DvarSize + 4) : 0.0;
     value(1) = best ? best->GetGenomeValue(DvarSize + 5) : 0.0;
     value(2) = best ? best->GetGenomeValue(DvarSize + 6) : 0.0;
     value(3) = static_cast<double>(generation);
+    if (count_ > 4)
+      value(4) = genome.violation();
   }
 
   void printInputs() const {
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < count_; ++k)
       modulePrintf(" PRINT ! mxGetPr(ia[%d]) =  %f\n", k, value(k));
   }
 
@@ -148,7 +156,7 @@ public:
   // number gives 0, which no caller accepts.
   int call() {
     mxArray *answer[1] = {nullptr};
-    callee_.Call(1, answer, 4, inputs_);
+    callee_.Call(1, answer, count_, inputs_);
     const ArrayOwner owner(answer[0]);
     return codeOf(answer[0]);
   }
@@ -163,7 +171,8 @@ private:
   double value(int k) const { return mxGetPr(inputs_[k])[0]; }
 
   MLCallback &callee_;
-  mxArray *inputs_[4] = {nullptr, nullptr, nullptr, nullptr};
+  const int count_;
+  mxArray *inputs_[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
 // The objective callback of the run and its form, installed for the run's
@@ -180,6 +189,17 @@ public:
     SetObjectiveCallback(nullptr);
     SetScoreOnlyObjective(false);
   }
+};
+
+// The run's constraints, installed for the run's length when it has any.
+class ConstraintsInUse {
+public:
+  explicit ConstraintsInUse(ConstraintSet &constraints) {
+    SetConstraintSet(constraints.active() ? &constraints : nullptr);
+  }
+  ConstraintsInUse(const ConstraintsInUse &) = delete;
+  ConstraintsInUse &operator=(const ConstraintsInUse &) = delete;
+  ~ConstraintsInUse() { SetConstraintSet(nullptr); }
 };
 
 // A score-only objective answers one design-dependent value per searched
@@ -382,10 +402,11 @@ class GenerationLoop {
 public:
   GenerationLoop(MLGAMain &main, GABaseGA &hga, std::ofstream &bestLog,
                  std::ofstream &popLog, MLInterface &userData, int DvarSize,
-                 int period, MLCallback &progress)
+                 int period, MLCallback &progress, bool withViolation)
       : main_(main), hga_(hga), bestLog_(bestLog), popLog_(popLog),
         userData_(userData), DvarSize_(DvarSize), period_(period),
-        progress_(progress), mayStop_(!progress.UsesFixedName()) {}
+        progress_(progress, withViolation),
+        mayStop_(!progress.UsesFixedName()) {}
 
   // Reports on the present generation, calls "RAve", then steps the GA.
   // Returns false, without stepping, when the progress callback asked the
@@ -448,7 +469,7 @@ bool GenerationLoop::generation() {
 
   if (traceAbove(1))
     modulePrintf(" Just before mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n");
-  progress_.fill(data, DvarSize_, gen);
+  progress_.fill(best, data, DvarSize_, gen);
   if (traceAbove(1)) {
     progress_.printInputs();
     modulePrintf("----------------\n");
@@ -494,7 +515,7 @@ float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
   SideFunNum = sideResultCount(data, DvarSize_, count);
   if (traceAbove(1))
     modulePrintf(" PRINTPRINT ! PP_SideFunNum =  %i\n", SideFunNum);
-  progress_.fill(data, DvarSize_, gen);
+  progress_.fill(best, data, DvarSize_, gen);
   if (traceAbove(1)) {
     progress_.printInputs();
     modulePrintf(" =====================\n");
@@ -575,6 +596,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   const ObjectiveCallbackInUse objectiveInUse(objective, options.scoreOnly);
 
   checkDesignSize(userData.ReadDouble("inXsize"));
+  ConstraintSet constraints(controlData, userData);
+  const ConstraintsInUse constraintsInUse(constraints);
 
   // Every file of the run goes to the log folder; the process's current
   // folder is never changed.
@@ -648,8 +671,11 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   hga->initialize(seed);
   modulePrintf("*hga* Before while(!hga->done()) !*!\n");
 
+  // "RAve" itself keeps its four inputs.
+  const bool progressViolation =
+      constraints.active() && !progress.UsesFixedName();
   GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period,
-                      progress);
+                      progress, progressViolation);
   while (!hga->done() && loop.generation()) {
   }
   const float score = loop.finish(P_SideFun, SideFunNum);
@@ -658,7 +684,7 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
     std::ofstream file;
     openLog(file, options.finalPopulation.c_str(),
             options.finalPopulation.c_str());
-    WriteFinalPopulation(file, *hga, DvarSize, userData);
+    WriteFinalPopulation(file, *hga, DvarSize, userData, constraints.active());
   }
   writeBestGenomeBack(hga->population().best(0, rawScores), userData);
   hga.reset();

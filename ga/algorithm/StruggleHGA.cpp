@@ -302,7 +302,7 @@ void StruggleHGA::mate() {
 
   GAGenome &candidate = nearestMemberOf(pop, measureFrom(pop, *child_));
   // Ties favour the child.
-  if (atLeastAsGood(child_->score(), candidate.score(),
+  if (atLeastAsGood(standingOf(*child_), standingOf(candidate),
                     scoreOrderOf(minmax_))) {
     settleFitnessFiguresForSelection(pop);
     candidate.copy(*child_);

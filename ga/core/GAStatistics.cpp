@@ -24,8 +24,22 @@ constexpr unsigned kStoreChanged =
     GAPopulation::cacheScaled | GAPopulation::cacheStatistics |
     GAPopulation::cacheDiversity | GAPopulation::cacheSelectionReady;
 
+// The score of the population's best member by the ranking, found by one
+// pass so that the raw view keeps its order. Among equals the last one
+// counts, as the maximum and minimum take the last of equal scores; a NaN
+// counts only when every member ranks last.
 float bestScoreOf(GAPopulation &pop) {
-  return pop.order() == higherIsBetter ? pop.max() : pop.min();
+  const unsigned n = pop.size();
+  if (n == 0)
+    return 0.0f;
+  const GAScoreOrder order = pop.order();
+  GAStanding best = standingOf(pop.individual(0));
+  for (unsigned i = 1; i < n; ++i) {
+    const GAStanding s = standingOf(pop.individual(i));
+    if (atLeastAsGood(s, best, order))
+      best = s;
+  }
+  return best.score;
 }
 
 // The running mean of a figure over generations 1 to g.
@@ -245,7 +259,7 @@ void GAStatistics::updateBestIndividual(GAPopulation &pop, bool fill) {
   }
   GAGenome &candidate = pop.best(0);
   GAGenome &kept = store_->individual(0);
-  if (ranksBefore(candidate.score(), kept.score(), pop.order())) {
+  if (ranksBefore(standingOf(candidate), standingOf(kept), pop.order())) {
     kept.copy(candidate);
     store_->invalidate(kStoreChanged);
   }
@@ -267,18 +281,18 @@ void GAStatistics::admitBetter(GAPopulation &pop) {
   const unsigned storeSize = store_->size();
   for (unsigned i = 0; i < pop.size(); ++i) {
     GAGenome &candidate = pop.best(i);
-    const float score = candidate.score();
-    if (!ranksBefore(score, store_->worst(0).score(), order))
+    const GAStanding standing = standingOf(candidate);
+    if (!ranksBefore(standing, standingOf(store_->worst(0)), order))
       return;
     unsigned j = 0;
     while (j < storeSize &&
-           ranksBefore(store_->individual(j).score(), score, order))
+           ranksBefore(standingOf(store_->individual(j)), standing, order))
       ++j;
     for (; j < storeSize; ++j) {
       GAGenome &member = store_->individual(j);
       if (member.equal(candidate))
         break;
-      if (ranksBefore(score, member.score(), order)) {
+      if (ranksBefore(standing, standingOf(member), order)) {
         store_->worst(0).copy(candidate);
         store_->invalidate(kStoreChanged);
         store_->sort(true, rawScores);

@@ -114,7 +114,8 @@ public:
   // 0 destroys the store; an existing store is resized to n, otherwise a
   // new one of n clones of the prototype is made. Returns the store size.
   unsigned numberOfBest(const GAGenome &prototype, unsigned n);
-  // Rank i of the store by raw score. Out of range: a report and rank 0.
+  // Rank i of the store by the ranking of its raw view (score and
+  // violation). Out of range: a report and rank 0.
   // Without a store: a report and a blank genome with score 0.
   GAGenome &bestIndividual(unsigned i = 0) const;
 

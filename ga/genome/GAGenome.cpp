@@ -36,6 +36,7 @@ void GAGenome::copy(const GAGenome &orig) {
     return;
   score_ = orig.score_;
   fitness_ = orig.fitness_;
+  violation_ = orig.violation_;
   evaluated_ = orig.evaluated_;
   nevals_ = 0;
   ownerGA_ = orig.ownerGA_;

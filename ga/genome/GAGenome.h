@@ -57,6 +57,12 @@ public:
   float storedScore() const { return score_; }
   float fitness() const { return fitness_; }
   float fitness(float f) { return fitness_ = f; }
+  // How far the design misses its constraints, as its evaluator found: 0 for
+  // a feasible design and for every design of a search without constraints,
+  // NaN when it cannot be told. Kept apart from the score, whose single
+  // precision would swallow a small violation beside a large score.
+  double violation() const { return violation_; }
+  double violation(double v) { return violation_ = v; }
   // 1 while the score is current; gene-changing operations clear it.
   int evaluated() const { return evaluated_; }
   void evaluated(int flag) { evaluated_ = flag; }
@@ -87,6 +93,7 @@ public:
 protected:
   float score_ = 0.0f;
   float fitness_ = 0.0f;
+  double violation_ = 0.0;
   int evaluated_ = 0;
   int nevals_ = 0;
   GABaseGA *ownerGA_ = nullptr;

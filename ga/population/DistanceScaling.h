@@ -27,6 +27,8 @@ public:
   // through the batch where it answers for the comparator.
   // Without a reference the fitness values stay as they are.
   void evaluate(GAPopulation &p) override;
+  // Distances rank members by nearness alone, feasible or not.
+  bool ranksDesigns() const override { return false; }
 
   // Not owned: the owner keeps the genome alive while the scheme uses it.
   const GAGenome *reference() const { return reference_; }

@@ -49,6 +49,12 @@ double varianceOf(unsigned n, float average, Value value) {
   return squares / (n - 1);
 }
 
+// The scaled view's standing of g: its fitness, and its violation where the
+// fitness ranks designs.
+GAStanding scaledStanding(const GAGenome &g, bool ranksDesigns) {
+  return {g.fitness(), ranksDesigns ? g.violation() : 0.0};
+}
+
 // Raw variances above this read as kRawVarianceCap, and so do their
 // deviations, to keep them printable in the statistics.
 constexpr double kRawVarianceLimit = 1e25;
@@ -237,9 +243,11 @@ void GAPopulation::sort(bool force, GAScoreBasis basis) {
     if (!current(cacheScaledSorted) || force) {
       settleFitnessFigures();
       const GAScoreOrder o = order_;
+      const bool designs = scaledViewRanksDesigns();
       std::sort(sview_.begin(), sview_.end(),
-                [o](const GAGenome *a, const GAGenome *b) {
-                  return ranksBefore(a->fitness(), b->fitness(), o);
+                [o, designs](const GAGenome *a, const GAGenome *b) {
+                  return ranksBefore(scaledStanding(*a, designs),
+                                     scaledStanding(*b, designs), o);
                 });
       invalidate(cacheSelectionReady);
     }
@@ -248,19 +256,31 @@ void GAPopulation::sort(bool force, GAScoreBasis basis) {
   }
   if (!current(cacheRawSorted) || force) {
     // Stale scores are brought up to date in view order, not in whatever
-    // order the sort happens to compare them.
+    // order the sort happens to compare them; the sort then reads them as
+    // they stand.
     for (auto &g : rview_)
       g->score();
     const GAScoreOrder o = order_;
     std::sort(rview_.begin(), rview_.end(),
               [o](const std::unique_ptr<GAGenome> &a,
                   const std::unique_ptr<GAGenome> &b) {
-                return ranksBefore(a->score(), b->score(), o);
+                return ranksBefore(storedStandingOf(*a), storedStandingOf(*b),
+                                   o);
               });
     refreshRawIndex();
     invalidate(cacheSelectionReady);
   }
   setFlags(cacheRawSorted);
+}
+
+GAStanding GAPopulation::standing(GAGenome &g, GAScoreBasis basis) const {
+  if (basis == rawScores)
+    return standingOf(g);
+  return scaledStanding(g, scaledViewRanksDesigns());
+}
+
+bool GAPopulation::scaledViewRanksDesigns() const {
+  return !scaling_ || scaling_->ranksDesigns();
 }
 
 GAGenome &GAPopulation::best(unsigned i, GAScoreBasis basis) {

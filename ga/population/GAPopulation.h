@@ -105,7 +105,14 @@ public:
   GAScoreOrder order() const { return order_; }
   GAScoreOrder order(GAScoreOrder o);
 
+  // Best first by the ranking of GAScoreRanking.h: the raw view by score and
+  // violation, the scaled view by fitness, and by violation too while the
+  // scaling ranks designs.
   void sort(bool force = false, GAScoreBasis basis = rawScores);
+  // Where g stands in the view that sort gives: its score (evaluating it
+  // when stale) or its fitness, with its violation where the view ranks by
+  // it (0 otherwise).
+  GAStanding standing(GAGenome &g, GAScoreBasis basis = rawScores) const;
   GAGenome &best(unsigned i = 0, GAScoreBasis basis = rawScores);
   GAGenome &worst(unsigned i = 0, GAScoreBasis basis = rawScores);
   // Entry i of the view as it stands: no sorting, no scaling, no bound test.
@@ -233,6 +240,7 @@ private:
   };
 
   void installDefaultSchemes();
+  bool scaledViewRanksDesigns() const;
   // Room for capacity_ individuals in both views and the index.
   void reserveRoom();
   // Appends an individual to the raw view and records its position.

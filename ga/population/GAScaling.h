@@ -23,6 +23,10 @@ public:
   virtual void copy(const GAScalingScheme &) {}
   // Writes a fitness value into every individual of the population.
   virtual void evaluate(GAPopulation &p) = 0;
+  // True when fitness ranks the designs as their scores do, so that the
+  // scaled view ranks them feasibility first like the raw view; false for a
+  // scheme whose fitness measures something else, such as a distance.
+  virtual bool ranksDesigns() const { return true; }
 
 protected:
   GAScalingScheme(const GAScalingScheme &) = default;

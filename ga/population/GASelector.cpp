@@ -131,9 +131,11 @@ GAGenome &GABestTieSelector::select() {
     pop_->scale(false);
   pop_->sort(false, basis_);
   const unsigned n = pop_->size();
-  const float best = value(pop_->individual(0, basis_));
+  const GAStanding best = pop_->standing(pop_->individual(0, basis_), basis_);
   unsigned ties = 1;
-  while (ties < n && value(pop_->individual(ties, basis_)) == best)
+  while (ties < n &&
+         sameStanding(pop_->standing(pop_->individual(ties, basis_), basis_),
+                      best))
     ++ties;
   return pop_->individual(drawBelow(ties), basis_);
 }
@@ -143,10 +145,9 @@ GAGenome &GABinaryContestSelector::select() {
   const int b = spin();
   GAGenome &first = pop_->individual(a, basis_);
   GAGenome &second = pop_->individual(b, basis_);
-  const float sa = first.score();
-  const float sb = second.score();
-  const bool secondWins = pop_->order() == higherIsBetter ? sb > sa : sb < sa;
-  return secondWins ? second : first;
+  const GAStanding firstStanding = standingOf(first);
+  return ranksBefore(standingOf(second), firstStanding, pop_->order()) ? second
+                                                                       : first;
 }
 
 void GARemainderSelector::update() {

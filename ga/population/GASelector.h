@@ -81,7 +81,8 @@ private:
   void fillUniform();
 };
 
-// Uniform among the individuals tied with the best one.
+// Uniform among the individuals that stand where the best one does (the
+// same value and violation).
 class GABestTieSelector : public GASelectionScheme {
 public:
   explicit GABestTieSelector(GAScoreBasis basis = scaledScores)
@@ -90,7 +91,8 @@ public:
   GAGenome &select() override;
 };
 
-// Two roulette draws; the one with the better raw score wins.
+// Two roulette draws; the one that ranks better by raw score and violation
+// wins, the first on a tie.
 class GABinaryContestSelector : public GARouletteWheelSelector {
 public:
   explicit GABinaryContestSelector(GAScoreBasis basis = scaledScores)

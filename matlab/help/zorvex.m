@@ -5,7 +5,7 @@ function varargout = zorvex(varargin)
 %   your own function computes. The three inputs are structures (only their
 %   first element is read); every field below is optional in the sense that
 %   a missing one is reported and replaced by a failure value, but a useful
-%   run needs them all except the three optional ControlData fields.
+%   run needs them all except the optional ControlData fields.
 %   For most problems the front end ZORVEX_MINIMIZE is simpler: it builds
 %   these structures for you.
 %
@@ -90,6 +90,10 @@ function varargout = zorvex(varargin)
 %               results are the same either way; true, or no field, lets
 %               the search measure a new design against the whole
 %               population in one pass, which is faster.
+%     Constraints (optional) a structure of constraints on the designs,
+%               every field optional (see Constraints below). [], struct()
+%               or one holding nothing to meet leaves the run as it is
+%               without the field.
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)
@@ -121,6 +125,35 @@ function varargout = zorvex(varargin)
 %   searched variables. A NaN or infinite score counts as Inf: worse than
 %   every finite score, and equal to any other such score (so that a child
 %   still replaces such a member on a tie).
+%
+%   Constraints. ControlData.Constraints may hold, for the 1 x N row x of
+%   all design values as the objective receives it:
+%     A, b      linear inequalities A*x' <= b: A is M x N, b has M values.
+%     Aeq, beq  linear equalities Aeq*x' = beq, in the same way.
+%     Nonlcon   function handle [c, ceq] = Nonlcon(x): c <= 0 and ceq = 0
+%               asked of every value of c and ceq (arrays of any shape and
+%               numeric class, either may be empty).
+%     Tolerance real >= 0, 1e-3 without the field.
+%   The module measures every design, right after its objective call, by
+%   its violation: the sum over the residuals r (A*x' - b, |Aeq*x' - beq|,
+%   c and |ceq|) of max(0, r - Tolerance). A design is feasible when its
+%   violation is 0; a NaN residual makes the violation NaN. Designs rank
+%   feasibility first everywhere in the search: a design with a NaN score
+%   or violation ranks last; a feasible design beats an infeasible one;
+%   feasible designs rank by score, infeasible ones by violation (the
+%   smaller first) and then by score. Genome, Result and the logs' best
+%   design are the best by this ranking: the best feasible design found,
+%   else the least infeasible one. A ControlData.Progress callback then
+%   receives a fifth input, the violation of the generation's best design
+%   (RAve keeps its four), and each line of the FinalPopulation file ends
+%   with the design's violation after its score, the lines in the order of
+%   the ranking. A wrong size, a matrix that is not real, a NaN or Inf in A
+%   or Aeq, a NaN in b or beq, a b without A, a negative Tolerance, a
+%   Nonlcon that is not a function handle or a field of another name ends
+%   the call before the run writes anything (zorvex:badControlData). An
+%   error inside Nonlcon ends the call as one inside the objective does; an
+%   answer that is not two arrays of real numbers ends it with
+%   zorvex:badConstraintAnswer.
 %
 %   Outputs.
 %     Genome    UserData with inXval holding the best design.
@@ -165,13 +198,16 @@ function varargout = zorvex(varargin)
 %     zorvex:badProgressAnswer  RAve (or Progress) answered another code
 %     zorvex:badObjectiveAnswer a score-only objective answered something
 %                             else than one real number
-%     zorvex:badControlData   ControlData.ScoreOnly is not true or false
+%     zorvex:badConstraintAnswer  Nonlcon answered something else than
+%                             two arrays of real numbers
+%     zorvex:badControlData   ControlData.ScoreOnly is not true or false,
+%                             or a field of Constraints is wrong
 %     zorvex:badLogDir        ControlData.LogDir is not an existing folder
 %     zorvex:logFile          a log cannot be opened for writing
 %     zorvex:outOfMemory      the run could not get the memory it needs
 %     zorvex:negativeIndex    the engine was asked for a negative gene index
-%   An error raised inside the objective or the progress callback ends the
-%   call with that error, its own identifier included.
+%   An error raised inside the objective, the progress callback or Nonlcon
+%   ends the call with that error, its own identifier included.
 %
 %   The module keeps its settings, trace level and random stream while it
 %   stays loaded; CLEAR ZORVEX resets them.

@@ -1,4 +1,5 @@
 #include "CalcObjective.h"
+#include "ConstraintSet.h"
 #include "MLEvalData.h"
 #include "MLIO.h"
 #include "MLInterface.h"
@@ -63,6 +64,7 @@ protected:
           call.x.assign(mxGetPr(prhs[1]),
                         mxGetPr(prhs[1]) + mxGetNumberOfElements(prhs[1]));
           call.n = mxGetScalar(prhs[2]);
+          order_.push_back("ROFm");
           if (throwInside_)
             mexErrMsgTxt("ROFm failed");
           plhs[0] = answer_.sides();
@@ -103,6 +105,7 @@ protected:
   std::unique_ptr<MixedGenome> genome_;
   Answer answer_;
   std::vector<Call> received_;
+  std::vector<std::string> order_;
   bool throwInside_ = false;
 };
 
@@ -319,6 +322,54 @@ TEST_F(CalcObjectiveTest, MissingEvaluationDataIsReported) {
   EXPECT_NE(
       mexhost::printed().find(" (MLEvalData *) (g.evalData()) == NULL   $$\n"),
       std::string::npos);
+}
+
+// With constraints installed, each evaluation measures the design it has
+// just scored and stores its violation in the genome: Nonlcon comes after
+// the objective, with the same values as one row.
+TEST_F(CalcObjectiveTest, TheViolationOfTheScoredDesignIsStored) {
+  std::vector<std::vector<double>> nonlconInputs;
+  mexhost::registerFunction(
+      "nonlcon", [&](int, mxArray *plhs[], int, mxArray *prhs[]) {
+        order_.push_back("nonlcon");
+        const double *x = mxGetPr(prhs[0]);
+        nonlconInputs.emplace_back(x, x + mxGetNumberOfElements(prhs[0]));
+        plhs[0] = mexhost::makeScalar(x[1] - 1.0); // x2 <= 1
+        plhs[1] = mexhost::makeRow({});
+      });
+  // x1 + x3 <= 10, and Nonlcon's x2 <= 1, with no tolerance.
+  ArrayHandle control(mexhost::makeStruct(
+      {{"Constraints", mexhost::makeStruct({
+                           {"A", mexhost::makeRow({1, 0, 1, 0})},
+                           {"b", mexhost::makeScalar(10)},
+                           {"Nonlcon", mexhost::makeFunctionHandle("nonlcon")},
+                           {"Tolerance", mexhost::makeScalar(0)},
+                       })}}));
+  MLInterface controlReader;
+  controlReader.setArg(control.get());
+  ConstraintSet constraints(controlReader, reader_);
+  SetConstraintSet(&constraints);
+  mexhost::clearPrinted();
+
+  // x = [5 1.25 7 2.5]: 12 - 10 and 1.25 - 1 over.
+  EXPECT_EQ(genome_->evaluate(1), 4.5f);
+  EXPECT_DOUBLE_EQ(genome_->violation(), 2.25);
+  genome_->real_genome()->gene(0, 0.5f);
+  genome_->int_genome()->gene(0, 3.0f);
+  EXPECT_EQ(genome_->evaluate(1), 4.5f);
+  EXPECT_EQ(genome_->violation(), 0.0);
+  EXPECT_EQ(order_,
+            (std::vector<std::string>{"ROFm", "nonlcon", "ROFm", "nonlcon"}));
+  EXPECT_EQ(nonlconInputs, (std::vector<std::vector<double>>{
+                               {5.0, 1.25, 7.0, 2.5}, {5.0, 0.5, 3.0, 2.5}}));
+  EXPECT_EQ(mexhost::printed(), "");
+
+  SetConstraintSet(nullptr);
+  genome_->real_genome()->gene(0, 9.0f);
+  EXPECT_EQ(genome_->evaluate(1), 4.5f);
+  EXPECT_EQ(genome_->violation(), 0.0) << "measured no more";
+  EXPECT_EQ(order_.size(), 5u);
+  mexhost::unregisterFunction("nonlcon");
 }
 
 } // namespace

@@ -223,12 +223,14 @@ TEST_F(ArrayGenomeTest, CloneCopiesGenesOnlyForFlagZero) {
   source->resizeBehaviour(1, 6);
   source->evaluator(objective);
   source->evalData(Tag(8));
+  source->violation(0.75);
   for (int flag : {0, 1, 2}) {
     SCOPED_TRACE(flag);
     std::unique_ptr<GAGenome> c(source->clone(flag));
     auto &g = dynamic_cast<Genome &>(*c);
     EXPECT_EQ(genesOf(g), flag == 0 ? genesOf(*source) : Genes(3, 0.0f));
     EXPECT_EQ(g.resizeBehaviour(), 6);
+    EXPECT_EQ(g.violation(), 0.75);
     EXPECT_EQ(g.evaluator(), &objective);
     EXPECT_EQ(g.sexual(), &Genome::onePointCrossover);
     ASSERT_NE(g.evalData(), nullptr);

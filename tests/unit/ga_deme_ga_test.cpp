@@ -301,6 +301,33 @@ TEST_F(DemeGATest, TheWorstMakeRoomForTheChildren) {
   EXPECT_EQ(ga->population().individual(0).score(), 7.0f);
 }
 
+// The deme ranks its designs feasibility first: an infeasible design that
+// scores best is among the worst that make room, and the best the main
+// population gathers is the best feasible one.
+TEST_F(DemeGATest, InfeasibleDesignsMakeRoomFirst) {
+  auto ga = demeGA(1, 4);
+  ga->nReplacement(0, 2);
+  ga->scaling(GAPlainScaling());
+  ga->selector(GAUniformSelector());
+  ga->initialize(1);
+  GAPopulation &deme = ga->population(0);
+  const std::vector<popfix::Design> designs = {
+      {5, 0}, {1, 0}, {7, 0.5}, {3, 0}};
+  for (unsigned i = 0; i < 4; ++i)
+    as(deme.individual(i)).set(designs[i].score, designs[i].violation);
+  deme.evaluate(true);
+  for (int generation = 0; generation < 3; ++generation) {
+    ga->step();
+    int infeasible = 0;
+    for (unsigned i = 0; i < deme.size(); ++i)
+      infeasible += deme.individual(i).violation() > 0.0;
+    // At most the deme's one and two copies of it competed; two went.
+    EXPECT_LE(infeasible, 1);
+    EXPECT_EQ(ga->population().individual(0).score(), 5.0f);
+    EXPECT_EQ(ga->population().individual(0).violation(), 0.0);
+  }
+}
+
 // A whole run on the module's genome: mixed genomes, the objective and the
 // distance through the substitute host.
 class DemeGAHostRunTest : public DemeGATest {

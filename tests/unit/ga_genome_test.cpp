@@ -54,6 +54,7 @@ TEST_F(GenomeTest, NewGenomeStartsEmptyWithDefaultOperators) {
   EXPECT_EQ(g.evaluated(), 0);
   EXPECT_EQ(g.nevals(), 0);
   EXPECT_EQ(g.fitness(), 0.0f);
+  EXPECT_EQ(g.violation(), 0.0);
   EXPECT_EQ(g.evaluator(), nullptr);
   EXPECT_EQ(g.userData(), nullptr);
   EXPECT_EQ(g.evalData(), nullptr);
@@ -196,6 +197,7 @@ TEST_F(GenomeTest, CopyTakesEveryAttributeButTheEvaluationCount) {
   source.evaluator(countingObjective);
   source.evaluate(1);
   source.fitness(0.25f);
+  source.violation(2.5e-9);
   source.userData(&userData);
   source.ownerGA(ga);
   source.crossover(oneChild);
@@ -204,6 +206,7 @@ TEST_F(GenomeTest, CopyTakesEveryAttributeButTheEvaluationCount) {
   target.copy(source);
   EXPECT_EQ(target.score(), 1.0f);
   EXPECT_EQ(target.fitness(), 0.25f);
+  EXPECT_EQ(target.violation(), 2.5e-9);
   EXPECT_EQ(target.evaluated(), 1);
   EXPECT_EQ(target.nevals(), 0);
   EXPECT_EQ(target.userData(), &userData);
@@ -217,6 +220,7 @@ TEST_F(GenomeTest, CopyTakesEveryAttributeButTheEvaluationCount) {
 
   GAGenome built(source);
   EXPECT_EQ(built.score(), 1.0f);
+  EXPECT_EQ(built.violation(), 2.5e-9);
   EXPECT_EQ(built.nevals(), 0);
   EXPECT_EQ(built.sexual(), &oneChild);
 }

@@ -37,7 +37,8 @@ public:
   std::vector<float> values;
 };
 
-// The objective returns `value`; the comparator is |a.value - b.value|.
+// The objective returns `value` and gives the genome the violation
+// `constraints`; the comparator is |a.value - b.value|.
 // `id` tells individuals apart, `madeBy` records the clone flag a genome
 // was made with (-1 for one built directly).
 class TestGenome : public GAGenome {
@@ -48,7 +49,9 @@ public:
 
   static float objective(GAGenome &g) {
     ++evaluations;
-    return static_cast<TestGenome &>(g).value;
+    auto &t = static_cast<TestGenome &>(g);
+    t.violation(t.constraints);
+    return t.value;
   }
   static float distance(const GAGenome &a, const GAGenome &b) {
     ++comparisons;
@@ -87,13 +90,16 @@ public:
     return 0;
   }
 
-  // A new objective value: the score is stale until evaluated again.
-  void set(float v) {
+  // A new objective value and violation: the score is stale until
+  // evaluated again.
+  void set(float v, double violation = 0.0) {
     value = v;
+    constraints = violation;
     evaluated(0);
   }
 
   float value = 0.0f;
+  double constraints = 0.0;
   int id = 0;
   int madeBy = -1;
   std::vector<float> genes;
@@ -101,6 +107,7 @@ public:
 private:
   void copyOwn(const TestGenome &orig) {
     value = orig.value;
+    constraints = orig.constraints;
     id = orig.id;
     madeBy = orig.madeBy;
     genes = orig.genes;
@@ -123,6 +130,25 @@ makePopulation(const std::vector<float> &values,
     g.id = static_cast<int>(i);
   }
   pop->order(order);
+  return pop;
+}
+
+// A design of the tests of the ranking: its score and its violation.
+struct Design {
+  float score;
+  double violation;
+};
+
+// One individual per design, individual i with id i, none evaluated yet.
+inline std::unique_ptr<GAPopulation>
+makeDesigns(const std::vector<Design> &designs,
+            GAScoreOrder order = higherIsBetter) {
+  std::vector<float> scores;
+  for (const Design &d : designs)
+    scores.push_back(d.score);
+  auto pop = makePopulation(scores, order);
+  for (unsigned i = 0; i < designs.size(); ++i)
+    as(pop->individual(i)).set(designs[i].score, designs[i].violation);
   return pop;
 }
 

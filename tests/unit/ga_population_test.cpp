@@ -525,6 +525,69 @@ TEST_F(PopulationTest, NaNScoresSortLastInEitherOrder) {
   }
 }
 
+// Plain fitness that measures something other than the designs' worth, as
+// the struggle's distances do.
+class UnrankedScaling : public GAPlainScaling {
+public:
+  GAScalingScheme *clone() const override { return new UnrankedScaling; }
+  bool ranksDesigns() const override { return false; }
+};
+
+// Both views rank the designs feasibility first: the feasible ones by score
+// (or fitness), then the infeasible ones by violation, NaN last; the scaled
+// view of a scaling that does not rank designs goes by fitness alone.
+TEST_F(PopulationTest, ViewsRankFeasibleDesignsFirst) {
+  const std::vector<Design> designs = {{2, 0.5}, {5, 0},    {1, 0.25}, {3, 0},
+                                       {0, 0.5}, {kNaN, 0}, {4, 0}};
+  struct Case {
+    GAScoreOrder order;
+    bool rankedScaling;
+    std::vector<int> ids; // best first, the NaN left out
+  };
+  const Case cases[] = {
+      {lowerIsBetter, true, {3, 6, 1, 2, 4, 0}},
+      {higherIsBetter, true, {1, 6, 3, 2, 0, 4}},
+      {lowerIsBetter, false, {4, 2, 0, 3, 6, 1}},
+      {higherIsBetter, false, {1, 6, 3, 0, 2, 4}},
+  };
+  for (const Case &c : cases) {
+    for (const GAScoreBasis basis : {rawScores, scaledScores}) {
+      if (basis == rawScores && !c.rankedScaling)
+        continue;
+      SCOPED_TRACE(testing::Message() << c.order << basis << c.rankedScaling);
+      auto pop = makeDesigns(designs, c.order);
+      if (c.rankedScaling)
+        pop->scaling(GAPlainScaling());
+      else
+        pop->scaling(UnrankedScaling());
+      pop->evaluate();
+      pop->scale();
+      pop->sort(false, basis);
+      std::vector<int> ids = idsOf(*pop, basis);
+      EXPECT_EQ(ids.back(), 5);
+      ids.pop_back();
+      EXPECT_EQ(ids, c.ids);
+      EXPECT_EQ(idOf(pop->best(0, basis)), c.ids.front());
+      EXPECT_EQ(idOf(pop->worst(1, basis)), c.ids.back());
+      expectConsistentViews(*pop);
+    }
+  }
+}
+
+TEST_F(PopulationTest, StandingIsWhatTheViewRanksBy) {
+  auto pop = makeDesigns({{3, 0.5}});
+  GAGenome &g = pop->individual(0);
+  g.fitness(7.0f);
+  const GAStanding raw = pop->standing(g, rawScores);
+  EXPECT_EQ(raw.score, 3.0f);
+  EXPECT_EQ(raw.violation, 0.5);
+  pop->scaling(GAPlainScaling());
+  g.fitness(7.0f);
+  EXPECT_TRUE(sameStanding(pop->standing(g, scaledScores), {7.0f, 0.5}));
+  pop->scaling(UnrankedScaling());
+  EXPECT_TRUE(sameStanding(pop->standing(g, scaledScores), {7.0f, 0.0}));
+}
+
 // Enough NaN keys to take the sort past its small-range insertion pass,
 // where an inconsistent comparison would run off the array.
 TEST_F(PopulationTest, ManyNaNScoresSortSafely) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <typeinfo>
@@ -259,6 +260,64 @@ TEST_F(SelectorTest, BinaryContestKeepsTheBetterOfTwoRouletteDraws) {
     SCOPED_TRACE(c.order);
     RandomGuard random(kSeed);
     auto pop = makePopulation({1, 2, 3}, c.order);
+    GABinaryContestSelector contest(rawScores);
+    contest.attach(*pop);
+    contest.update();
+    EXPECT_EQ(selectScores(contest, 3), c.winners);
+  }
+}
+
+// The best standing is the best feasible design, however well an
+// infeasible one scores; ties are designs of the same score and violation.
+TEST_F(SelectorTest, BestTieDrawsAmongTheFeasibleDesignsTiedForBest) {
+  const std::vector<Design> designs = {{9, 0.5}, {3, 0},   {5, 0},   {5, 0},
+                                       {1, 0},   {5, 0.5}, {0, 0.25}};
+  struct Case {
+    GAScoreOrder order;
+    std::vector<int> tied;
+  };
+  for (const Case &c :
+       {Case{higherIsBetter, {2, 3}}, Case{lowerIsBetter, {4}}}) {
+    for (const GAScoreBasis basis : {rawScores, scaledScores}) {
+      SCOPED_TRACE(testing::Message() << c.order << basis);
+      RandomGuard random(kSeed);
+      auto pop = makeDesigns(designs, c.order);
+      pop->scaling(GAPlainScaling());
+      GABestTieSelector tie(basis);
+      tie.attach(*pop);
+      const std::vector<double> draws = RandomGuard::peek(4);
+      for (double u : draws) {
+        GAGenome &picked = tie.select();
+        EXPECT_EQ(
+            &picked,
+            &pop->individual(static_cast<unsigned>(u * c.tied.size()), basis));
+        EXPECT_NE(std::find(c.tied.begin(), c.tied.end(), idOf(picked)),
+                  c.tied.end());
+      }
+    }
+  }
+}
+
+// The same draws as above: the wheel weighs by score over the ranked view,
+// and of each pair the feasible design beats an infeasible one that scores
+// better.
+TEST_F(SelectorTest, BinaryContestKeepsTheFeasibleOfTwoRouletteDraws) {
+  struct Case {
+    GAScoreOrder order;
+    std::vector<Design> designs;
+    std::vector<float> winners;
+  };
+  // Higher: the view ranks 2, 1, then the infeasible 3 (shares 1/3, 1/6,
+  // 1/2), so the draws pick (1, 0), (2, 2), (2, 1). Lower: the view ranks 2,
+  // 3, then the infeasible 1 (mirrored shares 1/3, 1/6, 1/2).
+  const Case cases[] = {
+      {higherIsBetter, {{1, 0}, {2, 0}, {3, 0.5}}, {2, 3, 1}},
+      {lowerIsBetter, {{1, 0.5}, {2, 0}, {3, 0}}, {2, 1, 3}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.order);
+    RandomGuard random(kSeed);
+    auto pop = makeDesigns(c.designs, c.order);
     GABinaryContestSelector contest(rawScores);
     contest.attach(*pop);
     contest.update();

@@ -39,14 +39,16 @@ public:
 struct Member {
   float value;
   int id;
+  double violation = 0.0;
 };
 
 bool operator==(const Member &a, const Member &b) {
-  return a.value == b.value && a.id == b.id;
+  return a.value == b.value && a.id == b.id && a.violation == b.violation;
 }
 
 std::ostream &operator<<(std::ostream &os, const Member &m) {
-  return os << "(" << m.value << ", id " << m.id << ")";
+  return os << "(" << m.value << ", id " << m.id << ", violation "
+            << m.violation << ")";
 }
 
 // Evaluated as the GA leaves its population before the statistics read it.
@@ -58,7 +60,7 @@ populationOf(const std::vector<Member> &members,
       proto, static_cast<unsigned>(members.size()));
   for (unsigned i = 0; i < members.size(); ++i) {
     TestGenome &g = as(pop->individual(i));
-    g.set(members[i].value);
+    g.set(members[i].value, members[i].violation);
     g.id = members[i].id;
   }
   pop->order(order);
@@ -101,7 +103,7 @@ std::vector<Member> storeOf(const GAStatistics &stats) {
   std::vector<Member> store;
   for (unsigned i = 0; i < stats.numberOfBest(); ++i) {
     TestGenome &g = as(stats.bestIndividual(i));
-    store.push_back({g.score(), g.id});
+    store.push_back({g.score(), g.id, g.violation()});
   }
   return store;
 }
@@ -680,6 +682,75 @@ TEST_F(StatisticsTest, ANaNScoreNeverStaysTheBestEver) {
     EXPECT_EQ(storeOf(stats), (std::vector<Member>{{5, 1}}));
     stats.update(*populationOf({{nan, 2}}, order));
     EXPECT_EQ(storeOf(stats), (std::vector<Member>{{5, 1}}));
+  }
+}
+
+// The best score of the convergence history is that of the best design by
+// the ranking: a feasible one, however well an infeasible one scores. With
+// a window of two, convergence() is the reset's best over the update's.
+TEST_F(StatisticsTest, TheHistoryKeepsTheScoreOfTheBestFeasibleDesign) {
+  struct Case {
+    GAScoreOrder order;
+    std::vector<Member> first;
+    std::vector<Member> second;
+    float convergence;
+  };
+  const Case cases[] = {
+      {lowerIsBetter,
+       {{2, 0, 0.5}, {8, 1}, {1, 2, 0.25}},
+       {{8, 3, 0.5}, {2, 4}},
+       8.0f / 2.0f},
+      {higherIsBetter,
+       {{9, 0, 0.5}, {3, 1}, {6, 2, 0.25}},
+       {{1, 3}, {9, 4, 1e-9}},
+       3.0f / 1.0f},
+      // Without a feasible design, the least violation counts.
+      {lowerIsBetter,
+       {{2, 0, 0.5}, {6, 1, 0.25}},
+       {{3, 2, 0.125}, {1, 3, 0.5}},
+       6.0f / 3.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.order);
+    GAStatistics stats;
+    stats.generationsToConvergence(2);
+    auto first = populationOf(c.first, c.order);
+    stats.reset(*first);
+    stats.update(*populationOf(c.second, c.order));
+    EXPECT_FLOAT_EQ(stats.convergence(), c.convergence);
+    // The maximum and minimum stay those of the scores.
+    float lowest = c.second.front().value;
+    for (const Member &m : c.second)
+      lowest = std::min(lowest, m.value);
+    EXPECT_EQ(stats.current(GAStatistics::Minimum), lowest);
+  }
+}
+
+// The best-ever store ranks as the population does: a feasible design is
+// kept against infeasible ones that score better, and among infeasible ones
+// the least violation wins.
+TEST_F(StatisticsTest, TheBestEverStoreRanksFeasibilityFirst) {
+  for (const unsigned storeSize : {1u, 2u}) {
+    SCOPED_TRACE(storeSize);
+    GAStatistics stats;
+    stats.numberOfBest(KeyedGenome(), storeSize);
+    stats.reset(*populationOf({{1, 0, 0.5}, {9, 1, 0.25}}, lowerIsBetter));
+    const std::vector<Member> afterReset = {{9, 1, 0.25}, {1, 0, 0.5}};
+    EXPECT_EQ(storeOf(stats),
+              std::vector<Member>(afterReset.begin(),
+                                  afterReset.begin() + storeSize));
+
+    stats.update(*populationOf({{0, 2, 0.75}, {50, 3}}, lowerIsBetter));
+    const std::vector<Member> afterFeasible = {{50, 3}, {9, 1, 0.25}};
+    EXPECT_EQ(storeOf(stats),
+              std::vector<Member>(afterFeasible.begin(),
+                                  afterFeasible.begin() + storeSize));
+
+    stats.update(*populationOf({{-5, 4, 1e-12}, {40, 5}}, lowerIsBetter));
+    const std::vector<Member> afterBetter = {{40, 5}, {50, 3}};
+    EXPECT_EQ(storeOf(stats),
+              std::vector<Member>(afterBetter.begin(),
+                                  afterBetter.begin() + storeSize));
   }
 }
 

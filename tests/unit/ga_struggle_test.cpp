@@ -39,13 +39,17 @@ const TestGenome &asTest(const GAGenome &g) {
 }
 
 // Scripted operators for the test genome (objective = value, distance =
-// |a - b|): members take their values from a list at initialisation, every
-// child gets one set value, and each mating is logged by the raw positions
-// of its parents.
+// |a - b|): members take their values (and violations) from lists at
+// initialisation, every child gets one set value, or its mother's value plus
+// a quarter, and the next violation of a list, and each mating is logged by
+// the raw positions of its parents.
 struct Script {
   static inline std::vector<float> values;
+  static inline std::vector<double> violations;
   static inline unsigned next = 0;
   static inline float childValue = 0.0f;
+  static inline bool childNearMom = false;
+  static inline std::vector<double> childViolations;
   static inline int children = 0;
   static inline std::vector<std::pair<int, int>> matings;
   static inline int mutations = 0;
@@ -53,8 +57,11 @@ struct Script {
 
   static void reset(std::vector<float> initial, float child) {
     values = std::move(initial);
+    violations.clear();
     next = 0;
     childValue = child;
+    childNearMom = false;
+    childViolations.clear();
     children = 0;
     matings.clear();
     mutations = 0;
@@ -63,7 +70,7 @@ struct Script {
 
   static void initializer(GAGenome &g) {
     auto &t = static_cast<TestGenome &>(g);
-    t.set(values[next % values.size()]);
+    t.set(values[next % values.size()], cycled(violations, next));
     t.id = static_cast<int>(next++);
   }
   static int crossover(const GAGenome &mom, const GAGenome &dad,
@@ -72,9 +79,14 @@ struct Script {
     matings.emplace_back(pop.rawPosition(&mom), pop.rawPosition(&dad));
     EXPECT_EQ(second, nullptr);
     auto &c = static_cast<TestGenome &>(*child);
-    c.set(childValue);
+    c.set(childNearMom ? asTest(mom).value + 0.25f : childValue,
+          cycled(childViolations, static_cast<unsigned>(children)));
     c.id = 1000 + children++;
     return 1;
+  }
+  // Entry k of the list, repeated; 0 for an empty list.
+  static double cycled(const std::vector<double> &list, unsigned k) {
+    return list.empty() ? 0.0 : list[k % list.size()];
   }
   static int mutator(GAGenome &, float p) {
     mutationProbability = p;
@@ -145,9 +157,11 @@ protected:
 
   // A GA on the scripted genome whose population holds the values in this
   // order, initialised with the seed.
-  std::unique_ptr<StruggleHGA> gaOn(const std::vector<float> &values,
-                                    int minimaxi, std::uint32_t seed = 3) {
+  std::unique_ptr<StruggleHGA>
+  gaOn(const std::vector<float> &values, int minimaxi, std::uint32_t seed = 3,
+       const std::vector<double> &violations = {}) {
     Script::reset(values, Script::childValue);
+    Script::violations = violations;
     auto ga = std::make_unique<StruggleHGA>(scriptedGenome());
     ga->populationSize(static_cast<int>(values.size()));
     ga->minimaxi(minimaxi);
@@ -313,6 +327,77 @@ TEST_F(StruggleTest, TheChildReplacesItsNearestMemberWhenAtLeastAsGood) {
     for (unsigned i = 0; i < ga->populationSize(); ++i)
       children += asTest(ga->population().individual(i)).id >= 1000;
     EXPECT_EQ(children > 0, c.replacements > 0);
+  }
+}
+
+// The members all miss their constraints, so the raw view that the first
+// parents are drawn from ranks them by violation: id 2 (3, 0.25), id 0 (6,
+// 0.5), id 1 (2, 0.75), id 3 (9, 1). Seed 21 draws the first parents at raw
+// positions 0, 0, 0, 2 (probability 0 draws the second ones uniformly);
+// each child is its mother's value plus a quarter, nearest to her, and its
+// violation decides the struggle before its (worse) score does.
+TEST_F(StruggleTest, TheChildsViolationDecidesTheStruggle) {
+  constexpr double kNaNViolation = std::numeric_limits<double>::quiet_NaN();
+  struct Member {
+    int id;
+    float value;
+    double violation;
+  };
+  struct Case {
+    const char *name;
+    std::vector<double> children;
+    std::vector<Member> changed;
+  };
+  const std::vector<Case> cases = {
+      {"more violation loses, less wins despite its score, an equal one "
+       "goes by score",
+       {0.3, 0.2, 0.2, 0.75},
+       {{2, 3.25f, 0.2}}},
+      {"a NaN violation never wins, a feasible child always does",
+       {0.25, kNaNViolation, 0.0, 0.5},
+       {{2, 3.25f, 0.0}, {1, 2.25f, 0.5}}},
+  };
+  const std::vector<float> values = {6, 2, 3, 9};
+  const std::vector<double> violations = {0.5, 0.75, 0.25, 1.0};
+  const int n = 4;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ga = gaOn(values, -1, 21, violations);
+    ga->similarMateProbability(0.0f);
+    Script::childNearMom = true;
+    Script::childViolations = c.children;
+    std::vector<int> rawIds;
+    for (unsigned i = 0; i < n; ++i)
+      rawIds.push_back(asTest(ga->population().individual(i)).id);
+    ASSERT_EQ(rawIds, (std::vector<int>{2, 0, 1, 3}));
+
+    const std::vector<double> u = replayUnits(21, 2 * n);
+    ga->step();
+    std::vector<std::pair<int, int>> expected;
+    for (int k = 0; k < n; ++k)
+      expected.emplace_back(static_cast<int>(u[2 * k] * n),
+                            static_cast<int>(u[2 * k + 1] * n));
+    ASSERT_EQ(Script::matings, expected);
+    EXPECT_EQ(expected[0].first, 0);
+    EXPECT_EQ(expected[3].first, 2);
+
+    std::vector<Member> members;
+    for (int id = 0; id < n; ++id)
+      members.push_back({id, values[id], violations[id]});
+    for (const Member &m : c.changed)
+      members[m.id] = m;
+    // Winners are copied into the members in place: the scaled view keeps
+    // the order of initialisation.
+    for (unsigned i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      const GAGenome &g = ga->population().individual(i, scaledScores);
+      EXPECT_EQ(asTest(g).value, members[i].value);
+      EXPECT_EQ(g.violation(), members[i].violation);
+      const bool replaced = members[i].value != values[i];
+      EXPECT_EQ(asTest(g).id >= 1000, replaced);
+    }
+    EXPECT_EQ(ga->statistics().replacements,
+              static_cast<int>(c.changed.size()));
   }
 }
 

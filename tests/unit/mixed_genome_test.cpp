@@ -257,6 +257,7 @@ TEST_F(MixedGenomeTest, CloneIsAFullCopySharingAlleleCores) {
   MLIO::BCO_name("Bin");
   auto g = genomeOf({1.0f, 2.0f}, {4.0f, 5.0f});
   g->score(3.5f);
+  g->violation(1e-12);
   g->evalData(Counter(5));
   mexhost::clearPrinted();
 
@@ -268,6 +269,7 @@ TEST_F(MixedGenomeTest, CloneIsAFullCopySharingAlleleCores) {
   EXPECT_EQ(genesOf(*c.real_genome()), (Genes{1.0f, 2.0f}));
   EXPECT_EQ(genesOf(*c.int_genome()), (Genes{4.0f, 5.0f}));
   EXPECT_EQ(c.score(), 3.5f);
+  EXPECT_EQ(c.violation(), 1e-12);
   EXPECT_EQ(c.sexual(), &MixedCrossover);
   EXPECT_EQ(c.int_genome()->sexual(), &GABinBlendCrossover);
   EXPECT_NE(c.real_genome(), g->real_genome());
