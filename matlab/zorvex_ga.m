@@ -36,13 +36,15 @@ function varargout = zorvex_ga(varargin)
 %   feasible design found, or, when none was, the least infeasible one with
 %   EXITFLAG -2. Equality constraints may go together with integer
 %   variables, though a search finds few integer designs on an equality
-%   that is not aligned with them. Example: the least x1 + x2 in the
+%   that is not aligned with them. Example: the least x1 + 2 x2 in the
 %   disc of radius 2 around (2, 2), with x1 + 2 x2 >= 3 and x2 whole:
-%     fun = @(x) x(1) + x(2);
+%     fun = @(x) x(1) + 2 * x(2);
 %     nonlcon = @(x) deal((x(1) - 2)^2 + (x(2) - 2)^2 - 4, []);
 %     [x, fval, exitflag, output] = zorvex_ga(fun, 2, [-1 -2], -3, [], ...
 %         [], [0 0], [5 5], nonlcon, 2, struct('Seed', 3));
-%   returns exitflag 0 and output.maxconstraint at most 1e-3.
+%   returns x = [0.999 1] and fval = 2.999: the linear constraint holds
+%   to within ConstraintTolerance, and output.maxconstraint is 1e-3;
+%   exitflag is 1, the search having stalled.
 %
 %   Bounds. A genetic algorithm searches a box: a variable without a finite
 %   bound on one side or both is searched within InitialPopulationRange

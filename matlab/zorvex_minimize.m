@@ -285,8 +285,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %     [x, fval, exitflag, output] = zorvex_minimize(fun, [0 0], [5 5], ...
 %         'IntCon', 2, 'Aineq', [-1 -2], 'bineq', -3, ...
 %         'Nonlcon', nonlcon, 'Seed', 3, 'Display', 'off');
-%   finds x close to [1 1] and fval to 3 (within ConstraintTolerance, so
-%   fval may lie a hair below 3), with output.maxconstraint <= 1e-3.
+%   finds x = [0.999 1] and fval = 2.999: the linear constraint holds to
+%   within ConstraintTolerance, and output.maxconstraint is 1e-3.
 %
 %   EXITFLAG says what ended the call:
 %      1  the best score's average change over MaxStallGenerations
