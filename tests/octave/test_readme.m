@@ -1,19 +1,30 @@
-## The README's quick start, run as it stands with the module of this build:
+## The README's examples, run as they stand with the module of this build:
 ## every row of the table the README shows is a row the call prints, in the
-## same order, and the call leaves only its plot, in tempdir.
+## same order; the quick start leaves only its plot, in tempdir.
 
-%!function [code, shown] = quick_start (readme)
-%! ## The first code block after the heading "## Quick start", without its
-%! ## addpath lines (the test runs on its own path), and the lines of the
-%! ## block after it, the output the README shows.
+%!function [code, shown, more] = section_code (readme, heading)
+%! ## The first code block after the heading HEADING, without its addpath
+%! ## lines (the test runs on its own path), the lines of the block after
+%! ## it, the output the README shows, and the code blocks after these in
+%! ## the same section.
 %! text = strrep (fileread (readme), "\r\n", "\n");
-%! start = strfind (text, "\n## Quick start\n");
-%! assert (numel (start), 1, "the README has no single Quick start heading");
-%! blocks = regexp (text(start:end), '```(\w*)\n(.*?)```', "tokens");
-%! assert (numel (blocks) >= 2, "the quick start lacks its code or its output");
+%! start = strfind (text, ["\n## " heading "\n"]);
+%! assert (numel (start) == 1, "the README has no single %s heading", heading);
+%! text = text(start + 1:end);
+%! next = strfind (text, "\n## ");
+%! if (! isempty (next))
+%!   text = text(1:next(1));
+%! endif
+%! blocks = regexp (text, '```(\w*)\n(.*?)```', "tokens");
+%! assert (numel (blocks) >= 2, "%s lacks its code or its output", heading);
 %! assert (blocks{1}{1}, "matlab");
 %! code = regexprep (blocks{1}{2}, '^\s*addpath\(.*?$', "", "lineanchors");
 %! shown = strsplit (regexprep (blocks{2}{2}, '\n$', ""), "\n");
+%! more = cellfun (@(b) b{2}, blocks(3:end), "UniformOutput", false);
+%!endfunction
+
+%!function readme = readme_file ()
+%! readme = fullfile (fileparts (file_in_loadpath ("test_readme.m")), "..", "..", "README.md");
 %!endfunction
 
 %!function missing = rows_not_printed (shown, printed)
@@ -58,8 +69,7 @@
 %! endfor
 
 %!test
-%! readme = fullfile (fileparts (file_in_loadpath ("test_readme.m")), "..", "..", "README.md");
-%! [quick_code, quick_shown] = quick_start (readme);
+%! [quick_code, quick_shown] = section_code (readme_file (), "Quick start");
 %! assert (numel (quick_shown) >= 5);
 %! work = zorvex_test_scratch ();
 %! tmp = zorvex_test_scratch ();
@@ -93,4 +103,31 @@
 %!   cd (here);
 %!   zorvex_test_remove (work);
 %!   zorvex_test_remove (tmp);
+%! end_unwind_protect
+
+%!test
+%! ## The constraints' example: its table, what the text says of its
+%! ## answer, and zorvex_ga on the same problem.
+%! [code, shown, more] = section_code (readme_file (), "Constraints");
+%! assert (numel (more), 1);
+%! work = zorvex_test_scratch ();
+%! here = pwd ();
+%! unwind_protect
+%!   cd (work);
+%!   printed = evalc (code);
+%!   missing = rows_not_printed (shown, printed);
+%!   assert (isempty (missing), "the README shows\n%s\nwhich the call did not print; it printed\n%s",
+%!           strjoin (missing, "\n"), printed);
+%!   assert (x, [2.499 3], 1e-3);
+%!   assert (fval, 8.49902, 1e-5);
+%!   assert (output.maxconstraint, 9.8e-4, 5e-6);
+%!   assert (exitflag, 0);
+%!   eval (more{1});
+%!   assert (x(2), 3);
+%!   assert (output.maxconstraint <= 1e-3);
+%!   assert (output.problemtype, "integerconstraints");
+%!   assert ({dir(work).name}, {".", ".."});
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   zorvex_test_remove (work);
 %! end_unwind_protect
