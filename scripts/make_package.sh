@@ -2,8 +2,9 @@
 # Builds the Octave package tarball OUTDIR/zorvex-VERSION.tar.gz (OUTDIR
 # defaults to build/), which `pkg install` compiles and installs:
 #   DESCRIPTION, INDEX, COPYING (the project's LICENSE), post_install.m
-#   inst/  zorvex_minimize.m, zorvex_worker.m (what the worker processes of
-#          parallel restarts call) and the private helpers (private/*.m)
+#   inst/  zorvex_minimize.m, zorvex_ga.m, zorvex_worker.m (what the worker
+#          processes of parallel restarts call) and the private helpers
+#          (private/*.m)
 #   src/   the module's sources, its help text help/zorvex.m, and a Makefile
 #          that builds zorvex.mex with mkoctfile
 # Only files git knows of (tracked, or new and not ignored) are packed, so
@@ -42,7 +43,7 @@ if [ ! -f "$pkgdir/src/gateway/mexFunction.cpp" ]; then
   echo "make_package.sh: the module's sources were not found in $root" >&2
   exit 1
 fi
-cp matlab/zorvex_minimize.m "$pkgdir/inst/"
+cp matlab/zorvex_minimize.m matlab/zorvex_ga.m "$pkgdir/inst/"
 # Worker processes of parallel restarts call this one by name.
 cp matlab/zorvex_worker.m "$pkgdir/inst/"
 if [ -d matlab/private ]; then
@@ -72,7 +73,8 @@ Title: Genetic-algorithm search of mixed real and integer variables
 Description: A steady-state genetic algorithm, delivered as one MEX
  function, that minimises a user function of real and integer design
  variables, each fixed or searched between bounds. zorvex_minimize is a
- front end that takes a function handle and the bounds.
+ front end that takes a function handle, the bounds and constraints;
+ zorvex_ga takes the same problem as ga does.
 Depends: octave (>= 7.0.0)
 License: BSD-3-Clause
 Suggests: parallel
@@ -82,6 +84,7 @@ cat >"$pkgdir/INDEX" <<'EOF'
 zorvex >> Genetic-algorithm optimisation
 Optimisation
  zorvex_minimize
+ zorvex_ga
  zorvex
 EOF
 

@@ -462,9 +462,9 @@
 %!   opts = zorvex_test_private_call ("complete_options", opts, problem);
 %!   plan = zorvex_test_private_call ("plan_budget", opts, {});
 %!   f0 = separable_wells (x0);
-%!   run = struct ("x", x0, "fval", f0);
+%!   run = struct ("x", x0, "fval", f0, "violation", 0);
 %!   output = struct ("funccount", 1001, "runs", run, "sides", f0);
-%!   result = struct ("x", x0, "fval", f0, "output", output);
+%!   result = struct ("x", x0, "fval", f0, "violation", 0, "output", output);
 %!   result = zorvex_test_private_call ("local_finish", problem, result, opts, plan);
 %!   finish = result.output.localFinish;
 %!   assert (result.fval, separable_wells (result.x), 1e-12);

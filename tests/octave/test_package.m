@@ -72,7 +72,8 @@
 %!   top = "zorvex-0.1.0/";
 %!   expected = {"DESCRIPTION", "INDEX", "COPYING", "src/Makefile", ...
 %!               "src/help/zorvex.m", "src/gateway/mexFunction.cpp", ...
-%!               "src/ga/core/GARandom.cpp", "inst/zorvex_minimize.m", "inst/zorvex_worker.m", ...
+%!               "src/ga/core/GARandom.cpp", "inst/zorvex_minimize.m", "inst/zorvex_ga.m", ...
+%!               "inst/zorvex_worker.m", ...
 %!               ["inst/private/" helper], "post_install.m"};
 %!   for name = expected
 %!     assert (any (strcmp (entries, [top name{1}])), name{1});
@@ -125,6 +126,7 @@
 %!   assert ([name ext], "zorvex.mex");
 %!   assert (isfile (fullfile (fileparts (mexfile), "zorvex.m")));
 %!   assert (fileparts (which ("zorvex_minimize")), names.mdir);
+%!   assert (fileparts (which ("zorvex_ga")), names.mdir);
 %!   assert (strncmp (names.mdir, share, numel (share)));
 %!   assert (isfile (fullfile (names.mdir, "private", helper)));
 %!   assert (fileread (fullfile (names.mdir, "packinfo", "COPYING")), license);
@@ -134,7 +136,7 @@
 %!   for field = {'Package name:\s+zorvex\n', 'Version:\s+0\.1\.0\n', ...
 %!                'Short description:\s+A steady-state genetic algorithm', ...
 %!                'Depends on:\s+octave >= ', 'Status:\s+Loaded\n', ...
-%!                'Provides:\n.*\tzorvex_minimize\n.*\tzorvex\n'}
+%!                'Provides:\n.*\tzorvex_minimize\n.*\tzorvex_ga\n.*\tzorvex\n'}
 %!     assert (! isempty (regexp (text, field{1}, "once")),
 %!             "no '%s' in:\n%s", field{1}, text);
 %!   endfor
