@@ -147,6 +147,23 @@
 %! assert (o.options.PopulationSize, 30);
 
 %!test
+%! ## An options object counts by its properties, the ignored ones named in
+%! ## the warning as a structure's fields are.
+%! options = zorvex_test_ga_options ();
+%! options.MaxGenerations = 3;
+%! options.PopulationSize = 6;
+%! options.EliteCount = 2;
+%! options.Display = "off";
+%! options.Seed = 5;
+%! lastwarn ("");
+%! [~, ~, ~, o] = zorvex_ga (@bowl, 2, [], [], [], [], [-3 -3], [3 3], [], [], options);
+%! [msg, id] = lastwarn ();
+%! assert (id, "zorvex_ga:ignoredOptions");
+%! assert (! isempty (strfind (msg, "EliteCount")), msg);
+%! assert ([o.options.MaxGenerations, o.options.PopulationSize, o.options.Seed], [3 6 5]);
+%! assert (o.generations, 3);
+
+%!test
 %! ## A missing or infinite side of the bounds comes from
 %! ## InitialPopulationRange (or PopInitRange), beyond the other bound
 %! ## where the range lies on its wrong side; integer bounds are rounded
