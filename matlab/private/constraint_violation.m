@@ -14,19 +14,8 @@ maxconstraint = 0;
 if ~constraints.any
   return;
 end
-row = x(:)';
-residuals = [];
-if ~isempty(constraints.A)
-  residuals = [residuals; constraints.A * row' - constraints.b];
-end
-if ~isempty(constraints.Aeq)
-  residuals = [residuals; abs(constraints.Aeq * row' - constraints.beq)];
-end
-if ~isempty(constraints.nonlcon)
-  [c, ceq] = constraints.nonlcon(row);
-  check_nonlcon_answer(constraints.nonlcon, c, ceq);
-  residuals = [residuals; double(c(:)); abs(double(ceq(:)))];
-end
+[c, ceq] = constraint_residuals(constraints, x);
+residuals = [c; abs(ceq)];
 if any(isnan(residuals))
   violation = NaN;
   maxconstraint = NaN;

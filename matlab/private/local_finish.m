@@ -30,9 +30,11 @@ function result = local_finish(problem, result, opts, plan)
 %   whole values for integer variables) and keeps the best, then runs the
 %   pattern search. The scan lets a variable leave the basin the search
 %   left it in, which a pattern search alone cannot; where the variables
-%   interact it rarely helps, and costs little. The finish stays within
-%   the bounds, keeps integer variables whole and never returns a worse
-%   design.
+%   interact it rarely helps, and costs little. With constraints, each
+%   polish and each sweep first takes quadratic programming steps (see
+%   SMOOTH_POLISH), which follow active constraints where single moves
+%   cannot. The finish stays within the bounds, keeps integer variables
+%   whole and never returns a worse design.
 
 output = result.output;
 budget = plan.finish(output.funccount);
@@ -58,7 +60,7 @@ for k = 1:numel(starts)
   if until_spent
     [best, spent, row] = scan_and_polish(problem, start, share, plan.deadline);
   else
-    [best, spent, row] = pattern_search(problem, start, share, plan.deadline);
+    [best, spent, row] = polish_once(problem, start, share, plan.deadline);
   end
   used = used + spent;
   if ranks_before(best.f, best.v, fval, violation)
@@ -130,16 +132,41 @@ answer = [];
 sweep = 0;
 while used < budget && time_left(deadline) > 0
   sweep = sweep + 1;
+  [best, smooth, row] = smooth_step(problem, best, budget - used, deadline);
+  used = used + smooth;
+  answer = newer(answer, row);
   [best, spent, row] = scan(problem, best, budget - used, deadline, sweep);
   used = used + spent;
   answer = newer(answer, row);
   [best, more, row] = pattern_search(problem, best, budget - used, deadline);
   used = used + more;
   answer = newer(answer, row);
-  if spent + more == 0
+  if smooth + spent + more == 0
     return;
   end
 end
+end
+
+% Without a budget to spend: the smooth polish where it applies, then the
+% pattern search.
+function [best, used, answer] = polish_once(problem, best, budget, deadline)
+[best, used, answer] = smooth_step(problem, best, budget, deadline);
+[best, more, row] = pattern_search(problem, best, budget - used, deadline);
+used = used + more;
+answer = newer(answer, row);
+end
+
+% Constrained designs are polished by quadratic programming steps too (see
+% SMOOTH_POLISH): their optimum mostly lies on a corner of active
+% constraints, along which no move of one variable at a time leads.
+function [best, used, answer] = smooth_step(problem, best, budget, deadline)
+used = 0;
+answer = [];
+if ~problem.constraints.any
+  return;
+end
+[best, used, answer] = smooth_polish(problem, best, budget, deadline, ...
+                                     @(x) finish_score(problem, x));
 end
 
 function answer = newer(answer, row)

@@ -194,6 +194,46 @@
 %!   endfor
 %! endfor
 
+%!function [c, ceq] = failing_constraint (x)
+%!  ## Fails below the start of the test's finish, where the polish goes.
+%!  if (x(1) + x(2) < 0.35)
+%!    error ("user:broken", "the constraint model failed");
+%!  endif
+%!  c = -x(1);
+%!  ceq = [];
+%!endfunction
+
+%!test
+%! ## On an active diagonal constraint no move of one variable at a time
+%! ## helps; the finish's quadratic programming steps slide along it to
+%! ## the optimum, with and without a budget to spend. The integer
+%! ## variable's steps re-polish the real one each time: from x1 = 1 the
+%! ## best is x1 = 3, x2 against its bound 5.5 (score 0.25).
+%! ring = finish_problem (@(x) (x(1) - 2)^2 + (x(2) - 2)^2, [0 0], [3 3], ...
+%!                        "Aineq", [1 1], "bineq", 2, "ConstraintTolerance", 0);
+%! mixed = finish_problem (@(x) (x(2) - 2 * x(1))^2 + (x(1) - 3)^2, ...
+%!                         [0 0], [10 10], "IntCon", 1, ...
+%!                         "Aineq", [0 1], "bineq", 5.5, "ConstraintTolerance", 0);
+%! for budget = [Inf, 200]
+%!   r = finish_from (ring, [0.2 1.1], budget);
+%!   assert (r.x, [1 1], 1e-6);
+%!   assert (r.violation, 0);
+%!   r = finish_from (mixed, [1 0], budget);
+%!   assert (r.x, [3 5.5], 1e-6);
+%!   assert (r.fval, 0.25, 1e-9);
+%!   assert (r.output.localFinish.funccount <= 200);
+%! endfor
+
+%!error <the constraint model failed>
+%! ## An error of the user's constraints inside the polish ends the call
+%! ## with its own message; the solver does not swallow it.
+%! problem = finish_problem (@(x) x(1) + x(2), [0 0], [1 1], ...
+%!                           "Nonlcon", @failing_constraint);
+%! try_design = @(x) deal (struct ("x", x, "f", x(1) + x(2), "v", 0), []);
+%! start = struct ("x", [0.2 0.2], "f", 0.4, "v", 0);
+%! zorvex_test_private_call ("smooth_polish", problem, start, 100, Inf, ...
+%!                           try_design);
+
 %!test
 %! ## A finish that finds nothing feasible returns the least infeasible
 %! ## design it met, and a feasible start is never given up for a better
