@@ -4,14 +4,15 @@
 ## Checks the stated optimum of the constrained problems of quality_problems
 ## (NAMES, a cell array; default every problem with constraints): the cost
 ## at xstar and its violation, then N feasible designs (default 10000),
-## half drawn uniformly in the bounds and half around xstar at scales from
+## half drawn uniformly in the bounds and half around xstar (or the
+## nearest feasible design, where xstar breaks a constraint) at scales from
 ## 1e-1 to 1e-5 of the bounds (integer variables rounded, and moved by one
 ## now and then), and a local search (sqp on the real variables, the
 ## integer ones held) from the POLISHED cheapest of them (default 10).  A
 ## design counts as feasible when every residual (quality_violation) is at
 ## most 1e-9; where there are equalities, each drawn design is first moved
 ## onto them by Newton steps in the real variables.  Draws that stay
-## infeasible are drawn again, up to 50 N draws in all.  The optimum holds
+## infeasible are drawn again, up to 500 N draws in all.  The optimum holds
 ## when no feasible design costs less than fstar - 1e-7 |fstar|, rounding
 ## of the published value included.  Rand and randn are seeded with SEED
 ## (default 1).
@@ -25,7 +26,7 @@
 function report = quality_check_optima (names, n, seed, polished)
   if (nargin < 1 || isempty (names))
     all_problems = quality_problems ();
-    names = {all_problems(arrayfun (@has_constraints, all_problems)).name};
+    names = {all_problems(quality_has_constraints (all_problems)).name};
   endif
   if (nargin < 2)
     n = 10000;
@@ -59,17 +60,23 @@ function report = quality_check_optima (names, n, seed, polished)
   endfor
 endfunction
 
-function yes = has_constraints (p)
-  yes = ! (isempty (p.Aineq) && isempty (p.Aeq) && isempty (p.nonlcon));
-endfunction
-
 function r = check_problem (p, n, polished)
+  ## A published design rounded to a few digits may break an active
+  ## constraint by a hair: the draws near it then start from the nearest
+  ## feasible design a local search finds.
+  centre = p.xstar;
+  if (! is_feasible (p, centre))
+    nearest = polish (p, centre);
+    if (is_feasible (p, nearest))
+      centre = nearest;
+    endif
+  endif
   designs = zeros (0, numel (p.lb));
-  for draw = 1:50 * n
+  for draw = 1:500 * n
     if (rows (designs) >= n)
       break;
     endif
-    x = draw_design (p, mod (draw, 2) == 0);
+    x = draw_design (p, centre, mod (draw, 2) == 0);
     if (has_equalities (p))
       x = onto_equalities (p, x);
     endif
@@ -95,11 +102,11 @@ function r = check_problem (p, n, polished)
               "polished", lowest, "holds", lowest >= p.fstar - margin);
 endfunction
 
-function x = draw_design (p, near_optimum)
+function x = draw_design (p, centre, near_optimum)
   span = p.ub - p.lb;
   if (near_optimum)
     scale = 10 ^ (-1 - 4 * rand ());
-    x = p.xstar + scale * span .* randn (size (span));
+    x = centre + scale * span .* randn (size (span));
     moved = rand (size (span)) < 0.3;
     x(p.intcon) += moved(p.intcon) .* sign (randn (1, numel (p.intcon)));
   else

@@ -103,7 +103,7 @@
 %! ## and the shifted optima are away from the centre of the bounds.
 %! rand ("state", 3);
 %! for p = quality_problems ()
-%!   if (! isempty (p.Aineq) || ! isempty (p.Aeq) || ! isempty (p.nonlcon))
+%!   if (quality_has_constraints (p))
 %!     continue;
 %!   endif
 %!   for k = 1:200
@@ -155,8 +155,9 @@
 %!error <unknown problem 'nope'> quality_problems ({"nope"})
 
 %!test
-%! ## Counted calls, one design or one per row, each design as given.
-%! p = struct ("fun", @(x) sum (x));
+%! ## Counted calls, one design or one per row, each design as given, of
+%! ## the cost or of another field of the problem.
+%! p = struct ("fun", @(x) sum (x), "penalised", @(x) sum (x) + 100);
 %! quality_count ("reset", p);
 %! assert (quality_count ("count"), 0);
 %! assert (quality_count ([1.5 2.4]), 3.9);
@@ -164,13 +165,17 @@
 %! assert (quality_count ("count"), 4);
 %! quality_count ("reset", p);
 %! assert (quality_count ("count"), 0);
+%! quality_count ("reset", p, "penalised");
+%! assert (quality_count ([1 1; 2 2.5]), [102; 104.5]);
+%! assert (quality_count ("count"), 2);
 
 %!test
 %! ## Median, worst, evaluations, seconds and the best median of a line, an
 %! ## optimiser without runs included.
 %! run = @(problem, budget, optimizer, distance, evaluations) struct ( ...
 %!   "problem", problem, "budget", budget, "optimizer", optimizer, ...
-%!   "distance", distance, "evaluations", evaluations, "seconds", 1);
+%!   "distance", distance, "violation", 0, "evaluations", evaluations, ...
+%!   "seconds", 1);
 %! runs = [run("a", 10, "x", 3, 10), run("a", 10, "x", 1, 11), ...
 %!         run("a", 10, "x", 2, 12), run("a", 10, "y", 0.5, 10), ...
 %!         run("a", 10, "y", 4, 10), run("a", 20, "x", 1, 20), ...
@@ -189,3 +194,186 @@
 %! text = quality_table (rows, {"x", "y", "z"});
 %! assert (! isempty (strfind (text, "*2.00e+00 / 3.00e+00")));
 %! assert (! isempty (strfind (text, " 2.25e+00 / 4.00e+00")));
+
+%!test
+%! ## An infeasible answer (violation above 1e-6, or NaN) ranks after every
+%! ## feasible one, infeasible ones by violation then distance: it decides
+%! ## the median and the worst, is marked '!', counted, and never best.
+%! run = @(optimizer, distance, violation) struct ("problem", "c", ...
+%!   "budget", 10, "optimizer", optimizer, "distance", distance, ...
+%!   "violation", violation, "evaluations", 10, "seconds", 1);
+%! runs = [run("x", 1, 0), run("x", 2, 0), run("x", 3, 0), ...
+%!         run("x", -5, 1e-3), run("x", 0.5, 1e-7), ...
+%!         run("y", 0.1, 1e-5), run("y", 0.3, NaN), run("y", 0.2, 2e-3), ...
+%!         run("z", 4, 0), run("z", 1, 0), run("z", 2, 0), run("z", 3, 1), ...
+%!         run("w", 4, 1), run("w", 2, 0), run("w", 3, 1), run("w", 1, 0)];
+%! names = {"x", "y", "z", "w"};
+%! row = quality_summary (runs, names);
+%! assert (row.median, [2 0.2 3 3]);
+%! assert (row.median_infeasible, [false true false true]);
+%! assert (row.worst, [-5 0.3 3 4]);
+%! assert (row.worst_infeasible, [true true true true]);
+%! assert (row.infeasible, [1 3 1 2]);
+%! assert (row.best, [true false false false]);
+%! text = quality_table (row, names);
+%! assert (! isempty (strfind (text, "*2.00e+00 / -5.00e+00! [1]")));
+%! assert (! isempty (strfind (text, " 2.00e-01! / 3.00e-01! [3]")));
+%! assert (! isempty (strfind (text, " 3.00e+00 / 3.00e+00! [1]")));
+%! assert (! isempty (strfind (text, " 3.00e+00! / 4.00e+00! [2]")));
+%! assert (! isempty (strfind (text,
+%!   "more than 1e-6: x 1 of 5, y 3 of 3, z 1 of 4, w 2 of 4")));
+
+%!test
+%! ## Runs of a later file replace those of the same problem, budget and
+%! ## optimiser in an earlier one; an earlier file without violations
+%! ## serves for problems without constraints, and its penalised runs of
+%! ## constrained problems are left out with a warning when nothing
+%! ## replaces them.
+%! folder = tempname ();
+%! mkdir (folder);
+%! old_dir = pwd ();
+%! unwind_protect
+%!   cd (folder);
+%!   old = "problem,budget,optimizer,seed,fval,distance,evaluations,seconds\n";
+%!   old = [old, "sphere_shift10,100,isres,1,5,5,100,1\n", ...
+%!          "spring,100,isres,1,9,9,100,1\n", ...
+%!          "spring,100,esch,1,7,7,100,1\n"];
+%!   new = "problem,budget,optimizer,seed,fval,distance,evaluations,seconds,violation\n";
+%!   new = [new, "spring,100,isres,1,0.02,0.0073,100,1,0\n", ...
+%!          "spring,100,isres,2,0.01,-0.0026,100,1,0.5\n", ...
+%!          "spring,100,isres,3,0.02,0.005,100,1,1e-7\n"];
+%!   fputs (fid = fopen ("old-runs.csv", "w"), sprintf (old));  fclose (fid);
+%!   fputs (fid = fopen ("new-runs.csv", "w"), sprintf (new));  fclose (fid);
+%!   lastwarn ("");
+%!   evalc ("text = quality_merge ('merged', 'old-runs.csv', 'new-runs.csv');");
+%!   [~, id] = lastwarn ();
+%!   assert (id, "quality_merge:penalisedRuns");
+%!   assert (! isempty (strfind (text, "7.30e-03 / -2.60e-03! [1]")));
+%!   assert (! isempty (strfind (text, "5.00e+00 / 5.00e+00")));
+%!   assert (isempty (strfind (text, "9.00e+00")));
+%!   assert (isempty (strfind (text, "7.00e+00")));
+%!   assert (fileread ("merged.txt"), text);
+%!   fputs (fid = fopen ("esch-runs.csv", "w"), ...
+%!          sprintf (strrep (new, ",isres,", ",esch,")));  fclose (fid);
+%!   lastwarn ("");
+%!   evalc (["quality_merge ('merged', 'old-runs.csv', 'new-runs.csv', ", ...
+%!            "'esch-runs.csv');"]);
+%!   assert (lastwarn (), "");
+%! unwind_protect_cleanup
+%!   cd (old_dir);
+%!   confirm_recursive_rmdir (false, "local");
+%!   rmdir (folder, "s");
+%! end_unwind_protect
+
+%!test
+%! ## zorvex_minimize gets the constraints as its options, with
+%! ## ConstraintTolerance 1e-6, and the cost to minimise; where it refuses
+%! ## them, the benchmark says so and it gets the penalised score, unless
+%! ## the options are asked for.  A stand-in zorvex_minimize records its
+%! ## calls.
+%! global stub_calls stub_refuses
+%! folder = tempname ();
+%! mkdir (folder);
+%! fputs (fid = fopen (fullfile (folder, "zorvex_minimize.m"), "w"), [ ...
+%!   "function [x, f, flag, output] = zorvex_minimize (fun, lb, ub, varargin)\n", ...
+%!   "  global stub_calls stub_refuses\n", ...
+%!   "  if (stub_refuses && any (strcmp (varargin(1:2:end), 'Aineq')))\n", ...
+%!   "    error ('zorvex_minimize:unknownOption', 'unknown option Aineq');\n", ...
+%!   "  end\n", ...
+%!   "  stub_calls{end+1} = struct ('fun', fun, 'options', {varargin});\n", ...
+%!   "  x = lb;  f = fun (lb);  flag = 0;  output.options.PopulationSize = 30;\n"]);
+%! fclose (fid);
+%! addpath (folder);
+%! settings = struct ("zorvex_options", {{}}, "zorvex_limit", "evaluations", ...
+%!                    "zorvex_constraints", "auto", "ga_population", 50);
+%! p = quality_problems ("g05");
+%! unwind_protect
+%!   stub_refuses = false;
+%!   clear quality_zorvex_facts;
+%!   o = quality_optimizers ({"zorvex"}, settings);
+%!   assert (o.objective, "fun");
+%!   stub_calls = {};
+%!   o.run (p, 1000, 3);
+%!   call = stub_calls{end}.options;
+%!   value = @(name) call{find (strcmp (call(1:2:end), name)) * 2};
+%!   assert (func2str (stub_calls{end}.fun), "quality_count");
+%!   assert (value ("Aineq"), p.Aineq);
+%!   assert (value ("bineq"), p.bineq);
+%!   assert (value ("Nonlcon"), p.nonlcon);
+%!   assert (value ("ConstraintTolerance"), 1e-6);
+%!   assert (value ("Seed"), 3);
+%!   assert (value ("MaxFunctionEvaluations"), 1000);
+%!   assert (! any (strcmp (call(1:2:end), "Aeq")));
+%!   stub_calls = {};
+%!   o.run (quality_problems ("sphere_shift10"), 1000, 3);
+%!   call = stub_calls{end}.options;
+%!   assert (! any (strcmp (call(1:2:end), "ConstraintTolerance")));
+%!
+%!   stub_refuses = true;
+%!   clear quality_zorvex_facts;
+%!   o = quality_optimizers ({"zorvex"}, settings);
+%!   assert (o.objective, "penalised");
+%!   assert (! isempty (strfind (o.constraints, "refuses")));
+%!   stub_calls = {};
+%!   o.run (p, 1000, 3);
+%!   call = stub_calls{end}.options;
+%!   assert (! any (strcmp (call(1:2:end), "Aineq")));
+%!   settings.zorvex_constraints = "options";
+%!   try
+%!     quality_optimizers ({"zorvex"}, settings);
+%!     error ("no error");
+%!   catch err
+%!     assert (err.identifier, "quality_optimizers:noConstraintOptions");
+%!   end_try_catch
+%! unwind_protect_cleanup
+%!   rmpath (folder);
+%!   clear zorvex_minimize quality_zorvex_facts;
+%!   clear -global stub_calls stub_refuses;
+%!   confirm_recursive_rmdir (false, "local");
+%!   rmdir (folder, "s");
+%! end_unwind_protect
+
+%!test
+%! ## ISRES gets the cost and NLopt's constraint functions, one per row of
+%! ## the linear constraints and per value of c and ceq, each with the
+%! ## tolerance 1e-6 and called with the integer variables rounded; ESCH
+%! ## gets none.  A stand-in nlopt_optimize records its options.
+%! global stub_opt
+%! folder = tempname ();
+%! mkdir (folder);
+%! fputs (fid = fopen (fullfile (folder, "nlopt_optimize.m"), "w"), [ ...
+%!   "function [x, f, code] = nlopt_optimize (opt, x0)\n", ...
+%!   "  global stub_opt\n", ...
+%!   "  stub_opt = opt;  x = x0;  f = 0;  code = 1;\n"]);
+%! fclose (fid);
+%! warning ("off", "Octave:shadowed-function", "local");
+%! addpath (folder);
+%! p = struct ("name", "fixture", "fun", @(x) sum (x .^ 2), ...
+%!             "lb", [0 0 0], "ub", [4 4 4], "intcon", 3, ...
+%!             "Aineq", [1 1 0; 0 1 1], "bineq", [1; 2], ...
+%!             "Aeq", [1 0 -1], "beq", 0.5, ...
+%!             "nonlcon", @(x) deal ([x(1) * x(3) - 1, -x(2)], x(3) - 3), ...
+%!             "penalised", @(x) -1);
+%! x = [0.3 1.2 2.6];
+%! xd = [0.3 1.2 3];
+%! unwind_protect
+%!   quality_count ("reset", p);
+%!   quality_run_nlopt (p, 500, 1, 42, true);
+%!   assert (stub_opt.algorithm, 42);
+%!   assert (stub_opt.maxeval, 500);
+%!   assert (stub_opt.fc_tol, 1e-6 * ones (1, 4));
+%!   assert (stub_opt.h_tol, 1e-6 * ones (1, 2));
+%!   assert (cellfun (@(f) f (x), stub_opt.fc),
+%!           [1.5 - 1, 4.2 - 2, 0.9 - 1, -1.2], 1e-12);
+%!   assert (cellfun (@(f) f (x), stub_opt.h), [0.3 - 3 - 0.5, 0], 1e-12);
+%!   assert (stub_opt.min_objective (x), sum (xd .^ 2), 1e-12);
+%!   assert (quality_count ("count"), 1);
+%!   quality_run_nlopt (p, 500, 1, 42, false);
+%!   assert (! isfield (stub_opt, "fc") && ! isfield (stub_opt, "h"));
+%! unwind_protect_cleanup
+%!   rmpath (folder);
+%!   clear nlopt_optimize;
+%!   clear -global stub_opt;
+%!   confirm_recursive_rmdir (false, "local");
+%!   rmdir (folder, "s");
+%! end_unwind_protect
