@@ -7,7 +7,8 @@
 ## the cell array OPTIMIZERS (columns in that order) the median and the
 ## worst distance to the optimum over the seeds, the median evaluations and
 ## seconds, the number of runs, infeasible, the number of answers that
-## break a constraint by more than 1e-6 (violation > 1e-6, or NaN), and
+## break a constraint by more than 1e-6 (violation > 1e-6, or NaN; a
+## failed run, distance NaN, is not counted), and
 ## best, true where the median is feasible and the row's smallest among
 ## the feasible ones (every optimiser within 1e-12 of it, ties included).
 ##
@@ -71,7 +72,7 @@ endfunction
 function [d, infeasible] = ranked (runs)
   d = [runs.distance](:);
   v = [runs.violation](:);
-  infeasible = ! (v <= 1e-6);
+  infeasible = ! (v <= 1e-6) & ! isnan (d);
   v(! infeasible) = 0;
   v(isnan (v)) = Inf;
   [~, order] = sortrows ([infeasible, v, d]);

@@ -198,7 +198,8 @@
 %!test
 %! ## An infeasible answer (violation above 1e-6, or NaN) ranks after every
 %! ## feasible one, infeasible ones by violation then distance: it decides
-%! ## the median and the worst, is marked '!', counted, and never best.
+%! ## the median and the worst, is marked '!', counted, and never best.  A
+%! ## failed run is not counted infeasible.
 %! run = @(optimizer, distance, violation) struct ("problem", "c", ...
 %!   "budget", 10, "optimizer", optimizer, "distance", distance, ...
 %!   "violation", violation, "evaluations", 10, "seconds", 1);
@@ -206,22 +207,23 @@
 %!         run("x", -5, 1e-3), run("x", 0.5, 1e-7), ...
 %!         run("y", 0.1, 1e-5), run("y", 0.3, NaN), run("y", 0.2, 2e-3), ...
 %!         run("z", 4, 0), run("z", 1, 0), run("z", 2, 0), run("z", 3, 1), ...
-%!         run("w", 4, 1), run("w", 2, 0), run("w", 3, 1), run("w", 1, 0)];
-%! names = {"x", "y", "z", "w"};
+%!         run("w", 4, 1), run("w", 2, 0), run("w", 3, 1), run("w", 1, 0), ...
+%!         run("v", NaN, NaN), run("v", 1, 0)];
+%! names = {"x", "y", "z", "w", "v"};
 %! row = quality_summary (runs, names);
-%! assert (row.median, [2 0.2 3 3]);
-%! assert (row.median_infeasible, [false true false true]);
-%! assert (row.worst, [-5 0.3 3 4]);
-%! assert (row.worst_infeasible, [true true true true]);
-%! assert (row.infeasible, [1 3 1 2]);
-%! assert (row.best, [true false false false]);
+%! assert (row.median, [2 0.2 3 3 NaN]);
+%! assert (row.median_infeasible, [false true false true false]);
+%! assert (row.worst, [-5 0.3 3 4 NaN]);
+%! assert (row.worst_infeasible, [true true true true false]);
+%! assert (row.infeasible, [1 3 1 2 0]);
+%! assert (row.best, [true false false false false]);
 %! text = quality_table (row, names);
 %! assert (! isempty (strfind (text, "*2.00e+00 / -5.00e+00! [1]")));
 %! assert (! isempty (strfind (text, " 2.00e-01! / 3.00e-01! [3]")));
 %! assert (! isempty (strfind (text, " 3.00e+00 / 3.00e+00! [1]")));
 %! assert (! isempty (strfind (text, " 3.00e+00! / 4.00e+00! [2]")));
 %! assert (! isempty (strfind (text,
-%!   "more than 1e-6: x 1 of 5, y 3 of 3, z 1 of 4, w 2 of 4")));
+%!   "more than 1e-6: x 1 of 5, y 3 of 3, z 1 of 4, w 2 of 4, v 0 of 2")));
 
 %!test
 %! ## Runs of a later file replace those of the same problem, budget and
