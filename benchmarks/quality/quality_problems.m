@@ -3,18 +3,23 @@
 ##
 ## The test problems of the quality benchmark, as a structure array with the
 ## fields name, kind ('continuous', 'integer', 'mixed' or 'constrained'), fun
-## (a handle returning the scalar score to minimise), lb, ub, intcon (indices
-## of the integer variables), fstar (the known optimum score) and xstar (a
-## design where it is reached, or the published best design).  NAMES, a cell
-## array of problem names, keeps only those, in that order; an unknown name
-## raises quality_problems:unknownProblem.
+## (a handle returning the scalar cost to minimise), lb, ub, intcon (indices
+## of the integer variables), fstar (the known optimum cost), xstar (a
+## design where it is reached, or the published best design), the
+## constraints Aineq, bineq (Aineq*x' <= bineq), Aeq, beq (Aeq*x' = beq) and
+## nonlcon (a handle, [c, ceq] = nonlcon (x) with c <= 0 and ceq = 0), each
+## [] when absent, and penalised: fun plus 1e5 times the sum of the
+## constraint residuals (see quality_violation), the score for optimisers
+## that take no constraints; fun itself for a problem without constraints.
+## NAMES, a cell array of problem names, keeps only those, in that order; an
+## unknown name raises quality_problems:unknownProblem.
 ##
 ## Several optima are shifted away from the centre of the bounds so that a
-## search drawn towards the middle gains nothing.  The constrained designs
-## add 1e5 times the sum of their relative constraint violations to the cost
-## (the pressure vessel's cost and constraints are those of examples/);
-## their fstar is the best value published for them, which the penalised
-## score may undercut by a hair.
+## search drawn towards the middle gains nothing.  The constrained problems'
+## fstar is the optimum with every constraint held exactly, or the best
+## value published; an answer that uses the benchmark's tolerance (1e-6 on
+## each residual) may undercut it by a hair.  quality_check_optima checks
+## each against many feasible designs.
 
 function problems = quality_problems (names)
   n = 10;
@@ -57,26 +62,94 @@ function problems = quality_problems (names)
   p{end+1} = problem ("mixed6", "mixed", @(x) mixed6 (x, a, b), ...
                       [-5 -5 -5 0 0 0], [5 5 5 20 20 20], 4:6, 0, [a b]);
 
-  ## 6059.714 at Ts = 13 x 0.0625, Th = 7 x 0.0625, R = 42.0984,
-  ## L = 176.6366: the best value quoted in the literature for the version
-  ## with plate thicknesses in multiples of 0.0625 in.
-  p{end+1} = problem ("pressure_vessel", "constrained", ...
-                      @pressure_vessel_score, [1 1 10 10], [99 99 200 200], ...
-                      [1 2], 6059.714, [13 7 42.0984 176.6366]);
+  ## The thickness of the shell and the volume are active at the optimum:
+  ## R = 13 x 0.0625 / 0.0193 and L makes the volume 1296000 in^3.  Every
+  ## pair of thicknesses was checked, L set by the volume and R scanned.
+  [cost, nonlcon, A, b] = quality_pressure_vessel ();
+  p{end+1} = problem ("pressure_vessel", "constrained", cost, [1 1 10 10], ...
+                      [99 99 200 200], [1 2], 6059.714335048, ...
+                      [13 7 0.8125/0.0193 176.636595842], "Aineq", A, ...
+                      "bineq", b, "nonlcon", nonlcon);
 
-  p{end+1} = problem ("welded_beam", "constrained", @quality_welded_beam, ...
+  [cost, nonlcon] = quality_welded_beam ();
+  p{end+1} = problem ("welded_beam", "constrained", cost, ...
                       [0.1 0.1 0.1 0.1], [2 10 10 2], [], 1.724852, ...
-                      [0.205730 3.470489 9.036624 0.205730]);
+                      [0.205730 3.470489 9.036624 0.205730], ...
+                      "nonlcon", nonlcon);
 
-  p{end+1} = problem ("spring", "constrained", @quality_spring, ...
-                      [0.05 0.25 2], [2 1.3 15], [], 0.012665233, ...
-                      [0.051689 0.356718 11.288966]);
+  [cost, nonlcon] = quality_spring ();
+  p{end+1} = problem ("spring", "constrained", cost, [0.05 0.25 2], ...
+                      [2 1.3 15], [], 0.012665233, ...
+                      [0.051689 0.356718 11.288966], "nonlcon", nonlcon);
 
-  p{end+1} = problem ("speed_reducer", "constrained", ...
-                      @quality_speed_reducer, ...
+  [cost, nonlcon] = quality_speed_reducer ();
+  p{end+1} = problem ("speed_reducer", "constrained", cost, ...
                       [2.6 0.7 17 7.3 7.3 2.9 5.0], ...
                       [3.6 0.8 28 8.3 8.3 3.9 5.5], 3, 2994.471066, ...
-                      [3.5 0.7 17 7.3 7.715320 3.350215 5.286654]);
+                      [3.5 0.7 17 7.3 7.715320 3.350215 5.286654], ...
+                      "nonlcon", nonlcon);
+
+  ## A concave quadratic over a polytope: nine linear inequalities, 13
+  ## variables.  The cost is at least -15: the first four terms are >= 0 in
+  ## [0, 1], x5..x9 and x13 add at most 6, and the last three rows bound
+  ## x10 + x11 + x12 by 9.
+  A = zeros (9, 13);
+  A(1, [1 2 10 11]) = [2 2 1 1];
+  A(2, [1 3 10 12]) = [2 2 1 1];
+  A(3, [2 3 11 12]) = [2 2 1 1];
+  A(4:6, 1:3) = -8 * eye (3);
+  A(4:6, 10:12) = eye (3);
+  A(7:9, 4:9) = kron (eye (3), [-2 -1]);
+  A(7:9, 10:12) = eye (3);
+  p{end+1} = problem ("g01", "constrained", @g01, zeros (1, 13), ...
+                      [ones(1, 9), 100 100 100, 1], [], -15, ...
+                      [ones(1, 9), 3 3 3, 1], "Aineq", A, ...
+                      "bineq", [10; 10; 10; zeros(6, 1)]);
+
+  ## On the unit sphere the product of 10 numbers in [0, 1] is at most
+  ## 10^-5 (the geometric mean of their squares is at most their mean,
+  ## 1/10), reached where all are equal.
+  p{end+1} = problem ("g03", "constrained", @(x) -1e5 * prod (x), ...
+                      zeros (1, 10), ones (1, 10), [], -1, ...
+                      ones (1, 10) / sqrt (10), "nonlcon", @g03_sphere);
+
+  ## Two linear inequalities and three equalities, which leave a curve of
+  ## feasible designs: x1 and x2 follow from x3 and x4, the third equality
+  ## ties x4 to x3.  5126.4981 is the optimum with the equalities held
+  ## exactly (the literature also quotes 5126.4967, for a tolerance of
+  ## 1e-4), found along the curve and refined.
+  p{end+1} = problem ("g05", "constrained", @g05, ...
+                      [0 0 -0.55 -0.55], [1200 1200 0.55 0.55], [], ...
+                      5126.498109595, ...
+                      [679.945310007486 1026.06714312876 ...
+                       0.118876371512723 -0.396233549871357], ...
+                      "Aineq", [0 0 1 -1; 0 0 -1 1], "bineq", [0.55; 0.55], ...
+                      "nonlcon", @g05_equalities);
+
+  ## A classical mixed-integer test problem: three real variables, then four
+  ## binary ones; five linear and four quadratic inequalities.  For each of
+  ## the 16 binary choices the rest is convex; the best, 4.579582 in the
+  ## literature, is at x = [0.2 0.8 sqrt(3.64)], y = [1 1 0 1].
+  A = [1 1 1 1 1 1 0; 1 0 0 1 0 0 0; 0 1 0 0 1 0 0; 0 0 1 0 0 1 0; ...
+       1 0 0 0 0 0 1];
+  p{end+1} = problem ("minlp7", "constrained", @minlp7, zeros (1, 7), ...
+                      [1.2 1.8 2.5 1 1 1 1], 4:7, ...
+                      2 - log (2) + 0.64 + 1.44 + (3 - sqrt (3.64)) ^ 2, ...
+                      [0.2 0.8 sqrt(3.64) 1 1 0 1], "Aineq", A, ...
+                      "bineq", [5; 1.2; 1.8; 2.5; 1.2], ...
+                      "nonlcon", @minlp7_quadratic);
+
+  ## A classical small mixed-integer problem with an equality: minimise
+  ## 2 x1 + x2 - y with x1 = 2 exp(-x2) and x2 <= x1 - y, y binary.  With
+  ## y = 1 the cost 2 x1 + log(2/x1) - 1 grows with x1 along the equality,
+  ## so the optimum is where log(2/x1) = x1 - 1: x1 = 1.3748225, cost
+  ## 3 x1 - 2 = 2.1244676 (2.124 in the literature); y = 0 gives 2.56 at
+  ## best.  x2 in [0, 2] holds every x2 the equality allows.
+  x1 = 1.374822528183623;
+  p{end+1} = problem ("minlp3_eq", "constrained", ...
+                      @(x) 2 * x(1) + x(2) - x(3), [0.5 0 0], [1.4 2 1], ...
+                      3, 3 * x1 - 2, [x1, x1 - 1, 1], "Aineq", [-1 1 1], ...
+                      "bineq", 0, "nonlcon", @minlp3_equality);
 
   frac20 = [frac, 0.83 0.22 0.67 0.39 0.95 0.08 0.74 0.36 0.61 0.15];
   shifted20 = @(lo, hi) lo + (hi - lo) * frac20;
@@ -140,9 +213,23 @@ function problems = quality_problems (names)
   endif
 endfunction
 
-function s = problem (name, kind, fun, lb, ub, intcon, fstar, xstar)
+## Optional name/value pairs set the constraint fields.
+function s = problem (name, kind, fun, lb, ub, intcon, fstar, xstar, varargin)
   s = struct ("name", name, "kind", kind, "fun", fun, "lb", lb, "ub", ub, ...
-              "intcon", intcon, "fstar", fstar, "xstar", xstar);
+              "intcon", intcon, "fstar", fstar, "xstar", xstar, ...
+              "Aineq", [], "bineq", [], "Aeq", [], "beq", [], ...
+              "nonlcon", [], "penalised", fun);
+  for k = 1:2:numel (varargin)
+    s.(varargin{k}) = varargin{k + 1};
+  endfor
+  if (numel (varargin) > 0)
+    s.penalised = @(x) penalised (s, x);
+  endif
+endfunction
+
+function f = penalised (problem, x)
+  [~, total] = quality_violation (problem, x);
+  f = problem.fun (x) + 1e5 * total;
 endfunction
 
 function problems = select (problems, names)
@@ -185,17 +272,6 @@ function f = mixed6 (x, a, b)
   f = sum (r .^ 2 .* (1 + k .^ 2)) + sum (abs (k)) + 0.5 * sum (k .^ 2);
 endfunction
 
-## The cost plus 1e5 times the summed violations of the four constraints,
-## each scaled to its own size as examples/pressure_vessel.m states them.
-function f = pressure_vessel_score (x)
-  R = x(3);
-  L = x(4);
-  g = [(0.0193 * R - 0.0625 * x(1)) / 0.0193, ...
-       (0.00954 * R - 0.0625 * x(2)) / 0.00954, ...
-       pressure_vessel_constraints(x), (L - 240) / 240];
-  f = pressure_vessel_cost (x) + 1e5 * sum (max (g, 0));
-endfunction
-
 function f = griewank (z)
   f = 1 + sum (z .^ 2) / 4000 - prod (cos (z ./ sqrt (1:numel (z))));
 endfunction
@@ -236,4 +312,46 @@ function f = trap_mixed (x, a, g)
   trap = (distance > 0) .* (1 + (farthest - distance) ./ farthest);
   shift = 0.3 * sum (offset, 1);
   f = sum (trap) + sum ((1 + distance) .* (y - a - shift) .^ 2);
+endfunction
+
+function f = g01 (x)
+  f = 5 * sum (x(1:4)) - 5 * sum (x(1:4) .^ 2) - sum (x(5:13));
+endfunction
+
+function [c, ceq] = g03_sphere (x)
+  c = [];
+  ceq = sum (x .^ 2) - 1;
+endfunction
+
+function f = g05 (x)
+  f = 3 * x(1) + 1e-6 * x(1) ^ 3 + 2 * x(2) + 2e-6 / 3 * x(2) ^ 3;
+endfunction
+
+function [c, ceq] = g05_equalities (x)
+  c = [];
+  s = @(t) 1000 * sin (t - 0.25);
+  ceq = [s(-x(3)) + s(-x(4)) + 894.8 - x(1), ...
+         s(x(3)) + s(x(3) - x(4)) + 894.8 - x(2), ...
+         s(x(4)) + s(x(4) - x(3)) + 1294.8];
+endfunction
+
+## x = [x1 x2 x3 y1 y2 y3 y4]
+function f = minlp7 (x)
+  y = x(4:7);
+  f = (y(1) - 1) ^ 2 + (y(2) - 2) ^ 2 + (y(3) - 1) ^ 2 - log (y(4) + 1) ...
+      + (x(1) - 1) ^ 2 + (x(2) - 2) ^ 2 + (x(3) - 3) ^ 2;
+endfunction
+
+function [c, ceq] = minlp7_quadratic (x)
+  y = x(4:7);
+  c = [y(3) ^ 2 + x(1) ^ 2 + x(2) ^ 2 + x(3) ^ 2 - 5.5, ...
+       y(2) ^ 2 + x(2) ^ 2 - 1.64, ...
+       y(3) ^ 2 + x(3) ^ 2 - 4.25, ...
+       y(2) ^ 2 + x(3) ^ 2 - 4.64];
+  ceq = [];
+endfunction
+
+function [c, ceq] = minlp3_equality (x)
+  c = [];
+  ceq = x(1) - 2 * exp (-x(2));
 endfunction

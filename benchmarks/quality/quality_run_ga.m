@@ -10,6 +10,7 @@
 ## time (Vectorized), which spares it a call per design.  ga has no integer
 ## variables and may step outside the bounds: every design goes through
 ## quality_design before quality_count, and the caller scores X likewise.
+## ga gets no constraints: quality_count must count PROBLEM.penalised.
 
 function x = quality_run_ga (problem, budget, seed, population)
   rand ("state", seed);

@@ -1,4 +1,4 @@
-## X = quality_run_zorvex (PROBLEM, BUDGET, SEED, EXTRA, LIMIT)
+## X = quality_run_zorvex (PROBLEM, BUDGET, SEED, EXTRA, LIMIT, CONSTRAINTS)
 ##
 ## One search of zorvex_minimize on quality_count (reset beforehand) with
 ## its default options, its stall rule included, except: Display 'off',
@@ -12,12 +12,17 @@
 ##   "evaluations"  MaxFunctionEvaluations = BUDGET;
 ##   "auto"         "evaluations" when zorvex_minimize accepts that option,
 ##                  else "generations".
+## PROBLEM's constraints reach the search as CONSTRAINTS says:
+##   "options"      as the options Aineq, bineq, Aeq, beq and Nonlcon
+##                  (those it has) with ConstraintTolerance 1e-6; quality_count
+##                  must count PROBLEM.fun;
+##   "penalty"      not at all: quality_count must count PROBLEM.penalised.
 
-function x = quality_run_zorvex (problem, budget, seed, extra, limit)
-  [accepts_evaluations, default_population] = front_end_facts ();
-  population = option_value (extra, "PopulationSize", default_population);
+function x = quality_run_zorvex (problem, budget, seed, extra, limit, constraints)
+  facts = quality_zorvex_facts ();
+  population = option_value (extra, "PopulationSize", facts.population);
   if (strcmp (limit, "auto"))
-    if (accepts_evaluations)
+    if (facts.evaluations)
       limit = "evaluations";
     else
       limit = "generations";
@@ -39,7 +44,31 @@ function x = quality_run_zorvex (problem, budget, seed, extra, limit)
   if (! isempty (problem.intcon))
     options = [options, {"IntCon", problem.intcon}];
   endif
+  switch (constraints)
+    case "options"
+      options = [options, constraint_options(problem)];
+    case "penalty"
+    otherwise
+      error ("quality_run_zorvex:badConstraints",
+             "quality_run_zorvex: CONSTRAINTS must be 'options' or 'penalty'");
+  endswitch
   x = zorvex_minimize (@quality_count, problem.lb, problem.ub, options{:});
+endfunction
+
+function options = constraint_options (problem)
+  options = {};
+  names = {"Aineq", "bineq", "Aeq", "beq"};
+  for k = 1:numel (names)
+    if (! isempty (problem.(names{k})))
+      options = [options, names(k), {problem.(names{k})}];
+    endif
+  endfor
+  if (! isempty (problem.nonlcon))
+    options = [options, {"Nonlcon", problem.nonlcon}];
+  endif
+  if (! isempty (options))
+    options = [options, {"ConstraintTolerance", 1e-6}];
+  endif
 endfunction
 
 function value = option_value (pairs, name, default)
@@ -48,28 +77,4 @@ function value = option_value (pairs, name, default)
   if (! isempty (k))
     value = pairs{2 * k};
   endif
-endfunction
-
-## Whether this zorvex_minimize knows MaxFunctionEvaluations, and its
-## default population size, from one tiny search.
-function [accepts, population] = front_end_facts ()
-  persistent facts;
-  if (isempty (facts))
-    f = @(x) x ^ 2;
-    try
-      zorvex_minimize (f, 0, 1, "MaxFunctionEvaluations", 1000, "PopulationSize", 4, ...
-                       "MaxGenerations", 1, "Display", "off", "Seed", 1);
-      facts.accepts = true;
-    catch err
-      if (! strcmp (err.identifier, "zorvex_minimize:unknownOption"))
-        rethrow (err);
-      endif
-      facts.accepts = false;
-    end_try_catch
-    [~, ~, ~, output] = zorvex_minimize (f, 0, 1, "MaxGenerations", 1, ...
-                                         "Display", "off", "Seed", 1);
-    facts.population = output.options.PopulationSize;
-  endif
-  accepts = facts.accepts;
-  population = facts.population;
 endfunction
