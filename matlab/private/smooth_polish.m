@@ -28,7 +28,7 @@ if ~any(real) || budget < 1 || isempty(smooth_solver())
 end
 quiet = warning('off', 'Octave:SQP-QP-subproblem');
 restore = onCleanup(@() warning(quiet));
-state = polish_reals(problem, state, real, budget, deadline, try_design);
+state = solve_reals(problem, state, real, budget, deadline, try_design);
 steps = find(problem.integer & ~problem.fixed);
 improved = ~isempty(steps);
 while improved && state.used < budget && time_left(deadline) > 0
@@ -42,7 +42,7 @@ while improved && state.used < budget && time_left(deadline) > 0
       end
       [tried, row] = try_design(y);
       trial = struct('best', tried, 'answer', row, 'used', state.used + 1);
-      trial = polish_reals(problem, trial, real, budget, deadline, try_design);
+      trial = solve_reals(problem, trial, real, budget, deadline, try_design);
       state.used = trial.used;
       if ranks_before(trial.best.f, trial.best.v, state.best.f, state.best.v)
         state.best = trial.best;
@@ -66,9 +66,23 @@ elseif exist('fmincon') %#ok<EXIST>
 end
 end
 
+% The solver on the constraints as given, then, from its answer, on the
+% constraints relaxed by their tolerance, less a hair that keeps its
+% rounding inside: a design within the tolerance is feasible and ranks by
+% its score, so the best feasible one lies on that edge. The first run
+% comes first because a solver started far from the edge reaches it more
+% surely on the constraints as given.
+function state = solve_reals(problem, state, real, budget, deadline, try_design)
+state = polish_reals(problem, state, real, budget, deadline, try_design, 0);
+slack = problem.constraints.tolerance * (1 - 1e-3);
+if slack > 0 && state.best.v == 0
+  state = polish_reals(problem, state, real, budget, deadline, try_design, slack);
+end
+end
+
 % One run of the solver over the REAL variables from STATE.best; every
 % design it scores counts, and the best of them is kept.
-function state = polish_reals(problem, state, real, budget, deadline, try_design)
+function state = polish_reals(problem, state, real, budget, deadline, try_design, slack)
 spent = 'zorvex_minimize:polishSpent';
 user_error = [];
 base = state.best.x;
@@ -100,6 +114,10 @@ base = state.best.x;
     catch err
       user_error = err;
       rethrow(err);
+    end
+    if slack > 0
+      c = [c - slack; ceq - slack; -ceq - slack];
+      ceq = zeros(0, 1);
     end
   end
   function h = inequalities(y)

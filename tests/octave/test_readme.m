@@ -118,9 +118,9 @@
 %!   missing = rows_not_printed (shown, printed);
 %!   assert (isempty (missing), "the README shows\n%s\nwhich the call did not print; it printed\n%s",
 %!           strjoin (missing, "\n"), printed);
-%!   assert (x, [2.49999 3], 1e-5);
-%!   assert (fval, 8.49999, 1e-5);
-%!   assert (output.maxconstraint, 6.2e-6, 1e-7);
+%!   assert (x, [2.499 3], 1e-5);
+%!   assert (fval, 8.499, 1e-5);
+%!   assert (output.maxconstraint <= 1e-3 && output.maxconstraint > 0.99e-3);
 %!   assert (exitflag, 0);
 %!   eval (more{1});
 %!   assert (x(2), 3);
