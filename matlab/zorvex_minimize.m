@@ -245,10 +245,11 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   them all; given as name/value pairs they are errors.
 %
 %   Defaults. PopulationSize 30, MutationRate 0.03, BlendCrossover 'Int'
-%   for integer variables and the local finish (then with 10 % of the
-%   evaluations) were chosen on the quality benchmark of the source tree
-%   (make benchmark-quality: eleven public problems, continuous, integer,
-%   mixed and constrained, at 12,500 and 50,000 evaluations). On its
+%   for integer variables and the local finish (first with 10 % of the
+%   evaluations, 20 % since it scans under a budget) were chosen on the
+%   quality benchmark of the source tree (make benchmark-quality: public
+%   problems, continuous, integer, mixed and constrained, at 12,500 and
+%   50,000 evaluations). On its
 %   screening runs (three seeds, 12,500 evaluations) they gave the best or
 %   nearly the best median on every problem among the settings tried:
 %   populations 20 to 50, rates 0.01 to 0.1, 'Real' against 'Int', the
