@@ -106,8 +106,9 @@
 %! end_unwind_protect
 
 %!test
-%! ## A row of scores is taken as a column is; the objective's own error
-%! ## ends the call with its identifier.
+%! ## A row of scores is taken as a column is, and the run is the same
+%! ## without the batch distances; the objective's own error ends the call
+%! ## with its identifier.
 %! here = pwd ();
 %! dir = zorvex_test_scratch ();
 %! unwind_protect
@@ -117,6 +118,9 @@
 %!   c.Objective = @(X) batch_bowl (X)';
 %!   row = run_record (u, p, c);
 %!   assert (row, column);
+%!   ## Distances measured one pair at a time are the same distances.
+%!   c.BatchDistances = false;
+%!   assert (run_record (u, p, c), column);
 %!   c.Objective = @(X) error ('my:objective', 'broke');
 %!   [g, r, f, msg, id] = attempt (u, p, c);
 %!   assert (id, 'my:objective');
