@@ -262,3 +262,11 @@
 %!   cd (here);
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
+
+%!test
+%! ## help zorvex documents the field, the call and its error.
+%! text = evalc ("help zorvex");
+%! for word = {"Batch ", "scores = f(X)", "[C, CEQ] = Nonlcon(X)", ...
+%!             "zorvex:badBatchAnswer"}
+%!   assert ({word{1}, ! isempty(strfind (text, word{1}))}, {word{1}, true});
+%! endfor
