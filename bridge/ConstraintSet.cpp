@@ -5,7 +5,6 @@
 #include "TruncateToInt.h"
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 namespace {
@@ -95,49 +94,6 @@ double excess(double residual, double tolerance) {
   if (std::isnan(residual))
     return residual;
   return residual > tolerance ? residual - tolerance : 0.0;
-}
-
-template <class T>
-void convertValues(const mxArray *answer, std::vector<double> &scratch) {
-  const T *data = static_cast<const T *>(mxGetData(answer));
-  for (std::size_t i = 0; i < scratch.size(); ++i)
-    scratch[i] = static_cast<double>(data[i]);
-}
-
-// Fills scratch from the numeric answer of another class than double; false
-// for a class that holds no numbers.
-bool convertAnswer(const mxArray *answer, std::vector<double> &scratch) {
-  switch (mxGetClassID(answer)) {
-  case mxSINGLE_CLASS:
-    convertValues<float>(answer, scratch);
-    return true;
-  case mxINT8_CLASS:
-    convertValues<std::int8_t>(answer, scratch);
-    return true;
-  case mxUINT8_CLASS:
-    convertValues<std::uint8_t>(answer, scratch);
-    return true;
-  case mxINT16_CLASS:
-    convertValues<std::int16_t>(answer, scratch);
-    return true;
-  case mxUINT16_CLASS:
-    convertValues<std::uint16_t>(answer, scratch);
-    return true;
-  case mxINT32_CLASS:
-    convertValues<std::int32_t>(answer, scratch);
-    return true;
-  case mxUINT32_CLASS:
-    convertValues<std::uint32_t>(answer, scratch);
-    return true;
-  case mxINT64_CLASS:
-    convertValues<std::int64_t>(answer, scratch);
-    return true;
-  case mxUINT64_CLASS:
-    convertValues<std::uint64_t>(answer, scratch);
-    return true;
-  default:
-    return false;
-  }
 }
 
 // Releases the answers of one Nonlcon call on every path, errors included.
@@ -268,6 +224,17 @@ double ConstraintSet::violation(const double *x) {
   return sum;
 }
 
+void ConstraintSet::violations(mxArray *designs, const double *rows,
+                               std::size_t stride, std::size_t m, double *out) {
+  for (std::size_t i = 0; i < m; ++i) {
+    const double *x = rows + i * stride;
+    out[i] = linearViolation(inequalities_, x, false) +
+             linearViolation(equalities_, x, true);
+  }
+  if (nonlcon_)
+    addNonlinearViolations(designs, m, out);
+}
+
 double ConstraintSet::linearViolation(const LinearRows &rows, const double *x,
                                       bool absolute) const {
   if (rows.count == 0)
@@ -305,6 +272,48 @@ double ConstraintSet::nonlinearViolation(const double *x) {
   return sum;
 }
 
+void ConstraintSet::addNonlinearViolations(mxArray *designs, std::size_t m,
+                                           double *out) {
+  Answers answers;
+  mxArray *inputs[1] = {designs};
+  nonlcon_->Call(2, answers.arrays, 1, inputs);
+
+  std::size_t cCount = 0;
+  const double *c =
+      batchAnswerValues(answers.arrays[0], "c", cScratch_, m, cCount);
+  std::size_t ceqCount = 0;
+  const double *ceq =
+      batchAnswerValues(answers.arrays[1], "ceq", ceqScratch_, m, ceqCount);
+  // Column-major: design i's residuals are entries i, i + m, i + 2m, ...
+  // Each design's sum runs as violation() runs it: c first, then ceq.
+  for (std::size_t i = 0; i < m; ++i) {
+    double sum = 0.0;
+    for (std::size_t k = i; k < cCount; k += m)
+      sum += excess(c[k], tolerance_);
+    for (std::size_t k = i; k < ceqCount; k += m)
+      sum += excess(std::fabs(ceq[k]), tolerance_);
+    out[i] += sum;
+  }
+}
+
+const double *ConstraintSet::batchAnswerValues(const mxArray *answer,
+                                               const char *name,
+                                               std::vector<double> &scratch,
+                                               std::size_t m,
+                                               std::size_t &count) const {
+  const double *values = answerValues(answer, name, scratch, count);
+  if (count == 0 ||
+      (mxGetNumberOfDimensions(answer) == 2 && mxGetM(answer) == m))
+    return values;
+  raiseModuleError(zorvexError::kBadConstraintAnswer,
+                   "the constraint function " + nonlcon_->Describe() +
+                       " answered " + name + " as " + describeValue(answer) +
+                       " for a batch of " + std::to_string(m) +
+                       " designs: it must have one row per design");
+  count = 0;
+  return nullptr;
+}
+
 const double *ConstraintSet::answerValues(const mxArray *answer,
                                           const char *name,
                                           std::vector<double> &scratch,
@@ -317,14 +326,10 @@ const double *ConstraintSet::answerValues(const mxArray *answer,
     count = mxGetNumberOfElements(answer);
     return data;
   }
-  const bool numbers = answer && !mxIsComplex(answer) && !mxIsSparse(answer);
-  if (numbers) {
-    // Kept from call to call; it grows to the largest answer only.
-    scratch.resize(mxGetNumberOfElements(answer));
-    if (convertAnswer(answer, scratch)) {
-      count = scratch.size();
-      return scratch.data();
-    }
+  // The scratch is kept from call to call; it grows to the largest answer.
+  if (convertRealNumbers(answer, scratch)) {
+    count = scratch.size();
+    return scratch.data();
   }
   raiseModuleError(zorvexError::kBadConstraintAnswer,
                    "the constraint function " + nonlcon_->Describe() +

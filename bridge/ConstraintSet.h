@@ -45,6 +45,15 @@ public:
   // and an answer that is not two arrays of real numbers ends it with
   // zorvex:badConstraintAnswer.
   double violation(const double *x);
+  // The violations of m designs at once, out[i] for design i: designs is
+  // the m x n matrix of them, one a row, that Nonlcon receives in a single
+  // call; rows holds the same values design after design, stride apart.
+  // Nonlcon answers C (m x p) and CEQ (m x q), either possibly empty, row i
+  // for design i; another number of rows ends the call with
+  // zorvex:badConstraintAnswer. Each out[i] is what violation() gives for
+  // design i with the same answers.
+  void violations(mxArray *designs, const double *rows, std::size_t stride,
+                  std::size_t m, double *out);
 
 private:
   // Rows of coefficients, one after the other, and their right-hand sides.
@@ -69,6 +78,11 @@ private:
   double linearViolation(const LinearRows &rows, const double *x,
                          bool absolute) const;
   double nonlinearViolation(const double *x);
+  void addNonlinearViolations(mxArray *designs, std::size_t m, double *out);
+  // answerValues for a batch of m designs, which also checks the rows.
+  const double *batchAnswerValues(const mxArray *answer, const char *name,
+                                  std::vector<double> &scratch, std::size_t m,
+                                  std::size_t &count) const;
   // The values of one answer of Nonlcon, converted into scratch when they
   // are not doubles.
   const double *answerValues(const mxArray *answer, const char *name,

@@ -93,5 +93,10 @@ ControlOptions ControlOptions::Read(const MLInterface &controlData) {
       fileNameOf(controlData.FindField("TraceFile"), "TraceFile");
   options.batchDistances =
       switchOf(controlData.FindField("BatchDistances"), "BatchDistances", true);
+  options.batch = switchOf(controlData.FindField("Batch"), "Batch");
+  if (options.batch && !options.scoreOnly)
+    raiseModuleError(zorvexError::kBadControlData,
+                     "ControlData.Batch needs ControlData.ScoreOnly = true: "
+                     "a batch of designs is scored by scores = f(X)");
   return options;
 }

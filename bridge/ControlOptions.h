@@ -32,6 +32,9 @@ struct ControlOptions {
   // the trace levels above 0 always do; the results are the same either
   // way, only slower without the batch. True when absent.
   bool batchDistances = true;
+  // Batch: the objective scores a whole set of designs per call, one a row
+  // (see BatchObjective.h); only with ScoreOnly. False when absent.
+  bool batch = false;
 
   static ControlOptions Read(const MLInterface &controlData);
 };

@@ -18,6 +18,7 @@ constexpr const char *kBadSeed = "badSeed";
 constexpr const char *kBadCallback = "badCallback";
 constexpr const char *kBadProgressAnswer = "badProgressAnswer";
 constexpr const char *kBadObjectiveAnswer = "badObjectiveAnswer";
+constexpr const char *kBadBatchAnswer = "badBatchAnswer";
 constexpr const char *kBadConstraintAnswer = "badConstraintAnswer";
 constexpr const char *kBadControlData = "badControlData";
 constexpr const char *kBadLogDir = "badLogDir";

@@ -1,5 +1,7 @@
 #include "MxValue.h"
 
+#include <cstdint>
+
 namespace {
 
 bool isNumericClass(mxClassID id) {
@@ -57,6 +59,13 @@ const char *classNameOf(mxClassID id) {
   }
 }
 
+template <class T>
+void convertValues(const mxArray *value, std::vector<double> &scratch) {
+  const T *data = static_cast<const T *>(mxGetData(value));
+  for (std::size_t i = 0; i < scratch.size(); ++i)
+    scratch[i] = static_cast<double>(data[i]);
+}
+
 } // namespace
 
 bool isRealNumericScalar(const mxArray *value) {
@@ -83,4 +92,44 @@ std::string describeValue(const mxArray *value) {
   if (mxIsSparse(value))
     text += "sparse ";
   return text + classNameOf(mxGetClassID(value));
+}
+
+bool convertRealNumbers(const mxArray *value, std::vector<double> &scratch) {
+  if (!value || mxIsComplex(value) || mxIsSparse(value))
+    return false;
+  const mxClassID id = mxGetClassID(value);
+  if (!isNumericClass(id) || id == mxDOUBLE_CLASS)
+    return false;
+  // Kept from call to call by the caller; it grows to the largest answer.
+  scratch.resize(mxGetNumberOfElements(value));
+  switch (id) {
+  case mxSINGLE_CLASS:
+    convertValues<float>(value, scratch);
+    break;
+  case mxINT8_CLASS:
+    convertValues<std::int8_t>(value, scratch);
+    break;
+  case mxUINT8_CLASS:
+    convertValues<std::uint8_t>(value, scratch);
+    break;
+  case mxINT16_CLASS:
+    convertValues<std::int16_t>(value, scratch);
+    break;
+  case mxUINT16_CLASS:
+    convertValues<std::uint16_t>(value, scratch);
+    break;
+  case mxINT32_CLASS:
+    convertValues<std::int32_t>(value, scratch);
+    break;
+  case mxUINT32_CLASS:
+    convertValues<std::uint32_t>(value, scratch);
+    break;
+  case mxINT64_CLASS:
+    convertValues<std::int64_t>(value, scratch);
+    break;
+  default:
+    convertValues<std::uint64_t>(value, scratch);
+    break;
+  }
+  return true;
 }

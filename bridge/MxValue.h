@@ -6,9 +6,15 @@
 #include "mex.h"
 
 #include <string>
+#include <vector>
 
 // One real, non-sparse number of any numeric class.
 bool isRealNumericScalar(const mxArray *value);
+
+// The values of a real, non-sparse array of a numeric class other than
+// double, converted into scratch (resized to their count); false, with
+// scratch as it was, for any other value.
+bool convertRealNumbers(const mxArray *value, std::vector<double> &scratch);
 
 // A text array's characters as a string ("" when it has none).
 std::string textOf(const mxArray *text);

@@ -1,5 +1,6 @@
 #include "MLGAMain.h"
 
+#include "BatchObjective.h"
 #include "CalcDistance.h"
 #include "CalcDistanceBatch.h"
 #include "CalcObjective.h"
@@ -621,6 +622,11 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   if (options.scoreOnly)
     checkScoreOnlyDvarSize(DvarSize,
                            static_cast<int>(realSets.size() + intSets.size()));
+  // Outlives the GA, which only borrows it.
+  std::unique_ptr<BatchObjective> batchObjective;
+  if (options.batch)
+    batchObjective = std::make_unique<BatchObjective>(
+        objective, userData, constraints.active() ? &constraints : nullptr);
   bestLog << "\n\nReal AlleleSetArray  \n\n";
   realSets.write(bestLog);
   bestLog << "\n============";
@@ -650,6 +656,7 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   hga->initialPopulationWriter(MixedGenome::evaluatedText);
   if (options.batchDistances)
     installDistanceBatch(hga->population());
+  hga->batchEvaluator(batchObjective.get());
   if (traceAbove(1)) {
     modulePrintf(" After  Struggle definition\n");
     modulePrintf("Nb of clones left (Expected 2 ?) = %i\n",

@@ -1,5 +1,6 @@
 #include "algorithm/StruggleHGA.h"
 
+#include "algorithm/GABatchEvaluator.h"
 #include "core/GAError.h"
 #include "core/GAFileFolder.h"
 #include "core/GARandom.h"
@@ -258,8 +259,14 @@ void StruggleHGA::initialize(unsigned seed) {
   randomSeed(seed);
   pop_->initialize();
   writeInitialPopulation();
+  const bool inBatch = batch_ && evaluateInitialPopulation();
   pop_->evaluate(true);
   stats_.reset(*pop_);
+  // The batch's scores count as the evaluations the members would have
+  // made themselves.
+  if (inBatch)
+    stats_.genomeEvaluations(stats_.genomeEvaluations() +
+                             static_cast<int>(pop_->size()));
   if (scross_ == nullptr)
     GAReportError(__FILE__, __LINE__, className(), "initialize",
                   errNoSexualCrossover);
@@ -274,13 +281,51 @@ void StruggleHGA::writeInitialPopulation() const {
   file << "\n";
 }
 
+bool StruggleHGA::evaluateInitialPopulation() {
+  prepareBatchChildren();
+  GAPopulation &pop = *pop_;
+  const unsigned n = pop.size();
+  // Without a child to clone there are no places to borrow: the members
+  // are then scored one by one, as the population evaluates them.
+  if (batchGenomes_.size() != n)
+    return false;
+  // The members' own places are borrowed for the call, then the children's
+  // given back: nothing is allocated.
+  for (unsigned i = 0; i < n; ++i)
+    batchGenomes_[i] = &pop.individual(i);
+  batch_->evaluate(batchGenomes_.data(), n);
+  for (unsigned i = 0; i < n; ++i)
+    batchGenomes_[i] = batchChildren_[i].get();
+  return true;
+}
+
+void StruggleHGA::prepareBatchChildren() {
+  const unsigned n = pop_->size();
+  if (batchChildren_.size() == n || !child_)
+    return;
+  // The scaling may still measure from a child about to go.
+  if (DistanceScaling *scheme = distanceScalingOf(*pop_))
+    scheme->reference(child_.get());
+  batchChildren_.clear();
+  batchGenomes_.clear();
+  for (unsigned i = 0; i < n; ++i) {
+    batchChildren_.emplace_back(child_->clone(0));
+    batchChildren_.back()->ownerGA(this);
+    batchGenomes_.push_back(batchChildren_.back().get());
+  }
+}
+
 void StruggleHGA::step() {
   // Nothing can be crossed without a crossover (initialize has reported
   // it): the generation still ends as usual, so that a run comes to its end.
   if (scross_ != nullptr && child_) {
-    const unsigned n = pop_->size();
-    for (unsigned i = 0; i < n; ++i)
-      mate();
+    if (batch_) {
+      mateInBatch();
+    } else {
+      const unsigned n = pop_->size();
+      for (unsigned i = 0; i < n; ++i)
+        mate();
+    }
   }
   pop_->evaluate(true);
   stats_.update(*pop_);
@@ -289,6 +334,26 @@ void StruggleHGA::step() {
 }
 
 void StruggleHGA::mate() {
+  makeChild(*child_);
+  child_->evaluate(1);
+  admit(*child_);
+}
+
+void StruggleHGA::mateInBatch() {
+  prepareBatchChildren();
+  const auto n = static_cast<unsigned>(batchChildren_.size());
+  for (unsigned i = 0; i < n; ++i)
+    makeChild(*batchChildren_[i]);
+  batch_->evaluate(batchGenomes_.data(), n);
+  for (unsigned i = 0; i < n; ++i)
+    admit(*batchChildren_[i]);
+  // Between generations the scaling measures from the serial child, as it
+  // does without batches.
+  if (DistanceScaling *scheme = distanceScalingOf(*pop_))
+    scheme->reference(child_.get());
+}
+
+void StruggleHGA::makeChild(GAGenome &child) {
   GAPopulation &pop = *pop_;
   GAGenome &mom = pop.select();
   GAGenome &dad =
@@ -296,16 +361,18 @@ void StruggleHGA::mate() {
           ? mateByDistanceRoulette(pop, mom, minmax_)
           : mateBySimilarity(pop, mom, similarProbability_, minmax_);
   stats_.selections += 2;
-  stats_.crossovers += scross_(mom, dad, child_.get(), nullptr);
-  stats_.mutations += child_->mutate(pmut_);
-  child_->evaluate(1);
+  stats_.crossovers += scross_(mom, dad, &child, nullptr);
+  stats_.mutations += child.mutate(pmut_);
+}
 
-  GAGenome &candidate = nearestMemberOf(pop, measureFrom(pop, *child_));
+void StruggleHGA::admit(GAGenome &child) {
+  GAPopulation &pop = *pop_;
+  GAGenome &candidate = nearestMemberOf(pop, measureFrom(pop, child));
   // Ties favour the child.
-  if (atLeastAsGood(standingOf(*child_), standingOf(candidate),
+  if (atLeastAsGood(standingOf(child), standingOf(candidate),
                     scoreOrderOf(minmax_))) {
     settleFitnessFiguresForSelection(pop);
-    candidate.copy(*child_);
+    candidate.copy(child);
     ++stats_.replacements;
   }
 }
@@ -376,10 +443,14 @@ void StruggleHGA::objectiveFunction(GAGenome::Evaluator f) {
   GABaseGA::objectiveFunction(f);
   if (child_)
     child_->evaluator(f);
+  for (auto &c : batchChildren_)
+    c->evaluator(f);
 }
 
 void StruggleHGA::objectiveData(const GAEvalData &d) {
   GABaseGA::objectiveData(d);
   if (child_)
     child_->evalData(d);
+  for (auto &c : batchChildren_)
+    c->evalData(d);
 }

@@ -6,14 +6,24 @@
 // the member most similar to it when it is at least as good. Similarity is
 // the genomes' comparator distance, which the population's DistanceScaling
 // writes into the members' fitness.
+//
+// With a batch evaluator the generation goes in three stages instead: all N
+// children are made first, then scored in one batch, then let in one after
+// the other by the same struggle. Each child is made by the same draws, in
+// the same order, as in the serial generation; only the population its
+// parents come from differs, since no child is let in before the last one
+// is made: every parent is a member of the population as the generation
+// found it. The initial population is scored as one batch too.
 #ifndef ZORVEX_GA_STRUGGLEHGA_H
 #define ZORVEX_GA_STRUGGLEHGA_H
 
 #include "algorithm/GABaseGA.h"
 
 #include <memory>
+#include <vector>
 
 class DistanceScaling;
+class GABatchEvaluator;
 
 class StruggleHGA : public GABaseGA {
 public:
@@ -58,6 +68,11 @@ public:
     return writer_ = f != nullptr ? f : GAPopulation::genomeText;
   }
   const GAGenome &child() const { return *child_; }
+  // Not owned: the caller keeps it alive while the GA runs. Null (the
+  // default) scores every genome by its own evaluator, one at a time. Set
+  // before initialize, which then also prepares the batch's children.
+  GABatchEvaluator *batchEvaluator() const { return batch_; }
+  GABatchEvaluator *batchEvaluator(GABatchEvaluator *e) { return batch_ = e; }
 
   // The member that an ascending sort of the scaled view by the fitness of
   // its last scaling (distances, a NaN last) puts first: among equally near
@@ -75,10 +90,27 @@ public:
 
 private:
   void setUp();
+  // One serial mating: a child made, scored and let in.
   void mate();
+  // The generation's children made from the population as it stands, scored
+  // in one batch and let in in the order they were made.
+  void mateInBatch();
+  // Parents, crossover and mutation into child; the child is not scored.
+  void makeChild(GAGenome &child);
+  // The struggle of a scored child with its nearest member.
+  void admit(GAGenome &child);
+  // False, with nothing scored, when there are no children to lend their
+  // places.
+  bool evaluateInitialPopulation();
+  // One child per member, made only when the population size changed.
+  void prepareBatchChildren();
   void writeInitialPopulation() const;
 
   std::unique_ptr<GAGenome> child_;
+  GABatchEvaluator *batch_ = nullptr;
+  std::vector<std::unique_ptr<GAGenome>> batchChildren_;
+  // The same children as batchChildren_, as the batch evaluator takes them.
+  std::vector<GAGenome *> batchGenomes_;
   int mateMode_ = 0;
   float similarProbability_ = kDefaultSimilarMateProbability;
   StepHook hook_ = noStepHook;

@@ -94,6 +94,10 @@ function varargout = zorvex(varargin)
 %               every field optional (see Constraints below). [], struct()
 %               or one holding nothing to meet leaves the run as it is
 %               without the field.
+%     Batch     (optional) true to score the designs in batches,
+%               scores = f(X), one design a row: see Batches below. Needs
+%               ScoreOnly true. false, or no field, scores one design per
+%               call.
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)
@@ -155,6 +159,29 @@ function varargout = zorvex(varargin)
 %   answer that is not two arrays of real numbers ends it with
 %   zorvex:badConstraintAnswer.
 %
+%   Batches. With ControlData.Batch true (and ScoreOnly true) the objective
+%   is called as
+%     scores = f(X)
+%   X is an m x n matrix, one design a row, each row the n values that the
+%   score-only objective receives as x; f answers m real scores, a column
+%   (a row of m is taken too). Any other answer ends the call with
+%   zorvex:badBatchAnswer, which names the sizes. The initial population is
+%   one batch, and so is every generation: its N children (N the population
+%   size) are all made first, by the same draws in the same order as one
+%   by one, but from the parents of the population as it stands at the
+%   start of the generation; one call scores them, then each child in turn
+%   takes the place of its nearest member when at least as good, against
+%   the population as the children before it left it. The objective is thus
+%   called once per generation and once for the initial population, with
+%   the same number of designs as one design per call would score; the
+%   search differs from one design per call only in that the children of a
+%   generation do not mate with one another. With Constraints, Nonlcon is
+%   called once per batch too, [C, CEQ] = Nonlcon(X): row i of C and of CEQ
+%   (m x p and m x q, either may be empty) are design i's residuals; an
+%   answer of another number of rows ends the call with
+%   zorvex:badConstraintAnswer. Progress calls, logs and statistics are as
+%   without batches, once per generation.
+%
 %   Outputs.
 %     Genome    UserData with inXval holding the best design.
 %     Result    the best design's side results, its 5th value replaced by
@@ -198,10 +225,14 @@ function varargout = zorvex(varargin)
 %     zorvex:badProgressAnswer  RAve (or Progress) answered another code
 %     zorvex:badObjectiveAnswer a score-only objective answered something
 %                             else than one real number
+%     zorvex:badBatchAnswer   a batch objective answered something else
+%                             than one real score per design
 %     zorvex:badConstraintAnswer  Nonlcon answered something else than
-%                             two arrays of real numbers
-%     zorvex:badControlData   ControlData.ScoreOnly is not true or false,
-%                             or a field of Constraints is wrong
+%                             two arrays of real numbers (in a batch: one
+%                             row per design)
+%     zorvex:badControlData   ControlData.ScoreOnly or Batch is not true or
+%                             false, Batch without ScoreOnly, or a field of
+%                             Constraints is wrong
 %     zorvex:badLogDir        ControlData.LogDir is not an existing folder
 %     zorvex:logFile          a log cannot be opened for writing
 %     zorvex:outOfMemory      the run could not get the memory it needs
