@@ -275,8 +275,9 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   The names of OPTIMSET and GAOPTIMSET count as the option of the same
 %   meaning: MaxIter (MaxGenerations), MaxFunEvals (MaxFunctionEvaluations),
 %   StallGenLimit (MaxStallGenerations), TolFun (FunctionTolerance),
-%   TimeLimit (MaxTime), OutputFcns (OutputFcn), PlotFcns (PlotFcn) and
-%   TolCon (ConstraintTolerance); zorvex_ga takes GAOPTIMSET's Generations
+%   TimeLimit (MaxTime), OutputFcns (OutputFcn), PlotFcns (PlotFcn),
+%   TolCon (ConstraintTolerance) and Vectorized (UseVectorized), which
+%   takes 'on' and 'off' too; zorvex_ga takes GAOPTIMSET's Generations
 %   (MaxGenerations) too. An
 %   empty value ([] or '') stands for the default, as in the structures of
 %   OPTIMSET(), GAOPTIMSET() and OPTIMOPTIONS('ga'). A structure may be a

@@ -273,5 +273,6 @@
 %! assert (ours, {"workers left: []", "next call: 2 values"}, out);
 
 %!test
+%! clear -global BATCH_TEST
 %! cd (here);
 %! zorvex_test_remove (dir);
