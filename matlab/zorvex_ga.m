@@ -66,12 +66,15 @@ function varargout = zorvex_ga(varargin)
 %     TolCon, ConstraintTolerance          ConstraintTolerance
 %     TimeLimit, MaxTime                   MaxTime
 %     FitnessLimit, Display, UseParallel   the same
+%     Vectorized ('on'/'off'), UseVectorized  UseVectorized: FUN and
+%                                          NONLCON take a matrix, one
+%                                          design a row, as in GA
 %     OutputFcns, OutputFcn; PlotFcns, PlotFcn   OutputFcn; PlotFcn
 %   The options of zorvex_minimize come too (MaxFunctionEvaluations, Seed,
 %   LogDir, LocalFinish, Restarts, MutationRate, Plot, ...). GA's options
 %   that zorvex cannot honour (EliteCount, CrossoverFraction, CreationFcn,
-%   MutationFcn, SelectionFcn, HybridFcn, InitialPopulation, Vectorized, and
-%   the like) are ignored with one warning, zorvex_ga:ignoredOptions, that
+%   MutationFcn, SelectionFcn, HybridFcn, InitialPopulation and the
+%   like) are ignored with one warning, zorvex_ga:ignoredOptions, that
 %   names them all. Output and plot functions are called as
 %   STATE = F(OPTIONS, STATE, FLAG) with zorvex_minimize's STATE (fields
 %   Generation, FunEval, Best, Mean, StallGenerations, LastImprovement,

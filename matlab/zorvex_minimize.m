@@ -137,17 +137,59 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          on from the searches before it in its restart.
 %     PlotFcn              the same, for functions that draw: called the
 %                          same way, after the OutputFcn functions.
-%     UseParallel          true to run the restarts in parallel processes
-%                          (Octave's parallel package, PARCELLFUN); false
-%                          by default. Restarts with an OutputFcn or
-%                          PlotFcn always run in this process. Only
-%                          restarts run in parallel: with Restarts 1 the
-%                          search runs in this process, with the warning
-%                          zorvex_minimize:parallelNeedsRestarts.
+%     UseVectorized        true (or 'on'; gaoptimset's Vectorized counts
+%                          too) when FUN scores many designs in one call:
+%                          F = FUN(X) with X a matrix of M designs, one a
+%                          row, whatever the shape of LB (with a column LB,
+%                          design i is X(i,:)'), and F M real scores, a
+%                          column or a row; false by default. Every
+%                          evaluation of the call goes in such batches: the
+%                          check before the search (one row), each
+%                          generation's children, the local finish's polls
+%                          (its moves up and down along every variable in
+%                          one batch, the best improving one kept) and
+%                          scans (every value of one variable in one
+%                          batch); the quadratic programming steps hand
+%                          over one row at a time. Nonlcon then receives
+%                          the same matrix and answers C and CEQ with a
+%                          row per design. Another count of scores ends the
+%                          call with zorvex_minimize:badObjectiveAnswer,
+%                          which names the sizes. Needs SideResults false
+%                          and DesignValues 'scaled'. A batch search makes
+%                          a generation's children from the population as
+%                          it was when the generation began, then lets
+%                          them in one after another: a search of its own,
+%                          with the results of any other batch search of
+%                          the same seed, whatever scores the batches.
+%     UseParallel          true to spread the work over this machine's
+%                          cores with Octave's parallel package; false by
+%                          default. With Restarts 2 or more the restarts
+%                          run in parallel processes as whole lanes (a lane
+%                          never waits for another); otherwise (Restarts 1,
+%                          or an OutputFcn or PlotFcn, which keep the
+%                          restarts in this process) every search runs in
+%                          batches as with UseVectorized, and each batch's
+%                          designs are spread over one worker process per
+%                          core (NPROC), each scoring its share one design
+%                          at a time (a chunk at once with UseVectorized).
+%                          That suits objectives of some milliseconds or
+%                          more. The workers stay for the next call (they
+%                          take about 2 s to start; PARCELLFUN_SET_NPROC(0)
+%                          stops them); Ctrl-C during a batch stops them
+%                          all. An error of FUN in a worker ends the call
+%                          with 'zorvex_minimize: FUN failed at x = [..]:'
+%                          and FUN's message, with FUN's identifier or else
+%                          zorvex_minimize:objectiveFailed. Spreading a
+%                          search needs one score per design (no
+%                          SideResults, DesignValues 'scaled'); otherwise
+%                          it runs here, with the warning
+%                          zorvex_minimize:parallelNeedsScores. In MATLAB a
+%                          PARFOR loop spreads the batches (in parallel
+%                          with Parallel Computing Toolbox).
 %     Cluster              a connection made with PCONNECT (Octave's
-%                          parallel package): the restarts run on its
-%                          servers through NETCELLFUN (with Restarts 1, in
-%                          this process, with the same warning).
+%                          parallel package): the same on its servers, the
+%                          restarts (Restarts 2 or more) or each search's
+%                          batches through NETCELLFUN.
 %     Restarts             R, the number of independent lanes of searches
 %                          (default 1), whose first searches have the seeds
 %                          Seed, Seed+1, ...; the best design of all is
@@ -233,8 +275,9 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   The names of OPTIMSET and GAOPTIMSET count as the option of the same
 %   meaning: MaxIter (MaxGenerations), MaxFunEvals (MaxFunctionEvaluations),
 %   StallGenLimit (MaxStallGenerations), TolFun (FunctionTolerance),
-%   TimeLimit (MaxTime), OutputFcns (OutputFcn), PlotFcns (PlotFcn) and
-%   TolCon (ConstraintTolerance); zorvex_ga takes GAOPTIMSET's Generations
+%   TimeLimit (MaxTime), OutputFcns (OutputFcn), PlotFcns (PlotFcn),
+%   TolCon (ConstraintTolerance) and Vectorized (UseVectorized), which
+%   takes 'on' and 'off' too; zorvex_ga takes GAOPTIMSET's Generations
 %   (MaxGenerations) too. An
 %   empty value ([] or '') stands for the default, as in the structures of
 %   OPTIMSET(), GAOPTIMSET() and OPTIMOPTIONS('ga'). A structure may be a

@@ -179,3 +179,6 @@ printf ("\none call of f with a fresh input, %d calls (medians of %d)\n",
 printf ("  MEX (mexCallMATLAB feval)  %.2f us\n", 1e6 * median (t_mex) / calls);
 printf ("  .oct (octave::feval)       %.2f us  (%.0f %% cheaper)\n",
         1e6 * median (t_oct) / calls, 100 * (1 - median (t_oct ./ t_mex)));
+
+## Evaluations in batches: vectorized and parallel.
+bench_batches

@@ -7,8 +7,10 @@ function problem = describe_problem(fun, lb, ub, opts)
 %   CODES the module takes for their kinds, INV_SPAN (1 / (UB - LB) for
 %   searched variables, 0 for fixed ones), USER_DVALS (true when FUN
 %   gives the compared design values itself), SIDE_RESULTS (true when
-%   FUN may answer a row of side results) and CONSTRAINTS (see
-%   constraint_set).
+%   FUN may answer a row of side results), VECTORIZED (FUN and Nonlcon
+%   take a matrix of designs, one a row), CONSTRAINTS (see
+%   constraint_set) and EVALUATOR, how batches of designs are evaluated,
+%   'serial' until the call chooses (see evaluation_plan).
 
 n = numel(lb);
 problem.fun = fun;
@@ -52,5 +54,14 @@ problem.inv_span = zeros(1, n);
 problem.inv_span(~fixed) = 1 ./ (problem.ub(~fixed) - problem.lb(~fixed));
 problem.user_dvals = strcmp(opts.DesignValues, 'objective');
 problem.side_results = opts.SideResults;
+problem.vectorized = opts.UseVectorized;
+% A batch of designs gets one score per design: no side results, no
+% design values of FUN's own.
+if problem.vectorized && (problem.side_results || problem.user_dvals)
+  error('zorvex_minimize:badOption', ...
+        'zorvex_minimize: option UseVectorized needs one score per design: SideResults false and DesignValues ''scaled''');
+end
 problem.constraints = constraint_set(opts, n);
+problem.constraints.vectorized = problem.vectorized;
+problem.evaluator = 'serial';
 end

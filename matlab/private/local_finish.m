@@ -35,6 +35,12 @@ function result = local_finish(problem, result, opts, plan)
 %   SMOOTH_POLISH), which follow active constraints where single moves
 %   cannot. The finish stays within the bounds, keeps integer variables
 %   whole and never returns a worse design.
+%
+%   Where the call scores designs in batches (UseVectorized, or the
+%   workers of UseParallel and Cluster: PROBLEM.evaluator), a poll of the
+%   pattern search scores all its moves, up and down along every searched
+%   variable, in one batch and keeps the best that improves, and a scan
+%   scores all the values of one variable in one batch.
 
 output = result.output;
 budget = plan.finish(output.funccount);
@@ -179,16 +185,15 @@ end
 % others held; the grid moves by the golden ratio from one sweep to the
 % next, so that later sweeps try new values.
 function [best, used, answer] = scan(problem, best, budget, deadline, sweep)
-points = 16;
+if ~strcmp(problem.evaluator, 'serial')
+  [best, used] = batch_scan(problem, best, budget, deadline, sweep);
+  answer = [];
+  return;
+end
 used = 0;
 answer = [];
-offset = mod(0.5 + sweep * 0.6180339887498949, 1);
 for i = find(~problem.fixed)
-  values = problem.lb(i) + ((0:points - 1) + offset) / points ...
-                           * (problem.ub(i) - problem.lb(i));
-  if problem.integer(i)
-    values = unique(round(values));
-  end
+  values = scan_values(problem, i, sweep);
   held = best.x(i);
   for v = values
     if v == held
@@ -210,6 +215,11 @@ end
 end
 
 function [best, used, answer] = pattern_search(problem, best, budget, deadline)
+if ~strcmp(problem.evaluator, 'serial')
+  [best, used] = batch_pattern_search(problem, best, budget, deadline);
+  answer = [];
+  return;
+end
 used = 0;
 answer = [];
 searched = find(~problem.fixed);
@@ -259,11 +269,114 @@ while used < budget
 end
 end
 
+% The scan's values of variable I in a sweep: 16 evenly spaced across its
+% range, shifted by the golden ratio from one sweep to the next.
+function values = scan_values(problem, i, sweep)
+points = 16;
+offset = mod(0.5 + sweep * 0.6180339887498949, 1);
+values = problem.lb(i) + ((0:points - 1) + offset) / points ...
+                         * (problem.ub(i) - problem.lb(i));
+if problem.integer(i)
+  values = unique(round(values));
+end
+end
+
+function [best, used] = batch_scan(problem, best, budget, deadline, sweep)
+used = 0;
+for i = find(~problem.fixed)
+  values = scan_values(problem, i, sweep);
+  values = values(values ~= best.x(i));
+  values = values(1:min(end, budget - used));
+  if isempty(values) || time_left(deadline) <= 0
+    continue;
+  end
+  Y = repmat(best.x, numel(values), 1);
+  Y(:, i) = values(:);
+  [best, ~] = best_of_batch(problem, best, Y);
+  used = used + numel(values);
+end
+end
+
+% The pattern search with polls in batches: every move from the best
+% design is scored at once, and the best of them is kept if it improves.
+function [best, used] = batch_pattern_search(problem, best, budget, deadline)
+used = 0;
+searched = find(~problem.fixed);
+if isempty(searched) || budget < 1
+  return;
+end
+span = problem.ub - problem.lb;
+step = 0.1 * span;
+integer = problem.integer;
+step(integer) = max(1, round(step(integer)));
+smallest = 1e-9 * max(span, 1);
+real = ~integer & ~problem.fixed;
+while used < budget && time_left(deadline) > 0
+  Y = poll_moves(problem, best.x, step, searched);
+  Y = Y(1:min(end, budget - used), :);
+  improved = false;
+  if ~isempty(Y)
+    [best, improved] = best_of_batch(problem, best, Y);
+    used = used + size(Y, 1);
+  end
+  if improved
+    continue;
+  end
+  if all(step(real) < smallest(real)) && all(step(integer & ~problem.fixed) <= 1)
+    return;
+  end
+  step(real) = step(real) / 2;
+  step(integer) = max(1, floor(step(integer) / 2));
+end
+end
+
+% The moves of a poll from X, one a row: each searched variable up, then
+% down, by its step within the bounds; moves that change nothing are left
+% out.
+function Y = poll_moves(problem, x, step, searched)
+Y = zeros(2 * numel(searched), numel(x));
+rows = 0;
+for i = searched
+  for direction = [1, -1]
+    y = x;
+    y(i) = min(max(y(i) + direction * step(i), problem.lb(i)), problem.ub(i));
+    if problem.integer(i)
+      y(i) = round(y(i));
+    end
+    if y(i) ~= x(i)
+      rows = rows + 1;
+      Y(rows, :) = y;
+    end
+  end
+end
+Y = Y(1:rows, :);
+end
+
+% The batch Y scored; BEST is replaced by its best design, the first of
+% equals, when that ranks before it.
+function [best, improved] = best_of_batch(problem, best, Y)
+f = batch_scores(problem, Y);
+f(~isfinite(f)) = Inf;
+v = batch_violations(problem.constraints, Y);
+pick = 1;
+for k = 2:numel(f)
+  if ranks_before(f(k), v(k), f(pick), v(pick))
+    pick = k;
+  end
+end
+improved = ranks_before(f(pick), v(pick), best.f, best.v);
+if improved
+  best = struct('x', Y(pick, :), 'f', f(pick), 'v', v(pick));
+end
+end
+
 % The design X scored as the search scores it: FUN's score (NaN and
 % infinities made Inf), then its violation; ROW is FUN's answer.
 function [tried, row] = finish_score(problem, x)
 design = reshape(x, problem.shape);
-if problem.user_dvals
+if ~strcmp(problem.evaluator, 'serial')
+  row = batch_scores(problem, x);
+elseif problem.user_dvals
   [row, ~] = problem.fun(design);
 else
   row = problem.fun(design);

@@ -45,6 +45,8 @@ rows = {
   @function_list, 'a function handle or a cell array of function handles'
   'PlotFcn',                {'PlotFcns'},                   {}, ...
   @function_list, 'a function handle or a cell array of function handles'
+  'UseVectorized',          {'Vectorized'},                 false, ...
+  @true_or_on,               'true or false, or ''on'' or ''off'''
   'UseParallel',            {},                             false, ...
   @true_or_false,            'true or false'
   'Cluster',                {},                             [], ...
@@ -163,6 +165,16 @@ ok = isscalar(v) && (islogical(v) || isnumeric(v)) && any(v == [0 1]);
 if ok
   v = logical(v);
 end
+end
+
+% GAOPTIMSET writes Vectorized as 'on' or 'off'.
+function [ok, v] = true_or_on(v)
+[ok, word] = one_of(v, {'on', 'off'});
+if ok
+  v = strcmp(word, 'on');
+  return;
+end
+[ok, v] = true_or_false(v);
 end
 
 function [ok, v] = connection(v)

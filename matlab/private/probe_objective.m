@@ -8,12 +8,17 @@ function [problem, answer] = probe_objective(problem)
 %   scaled design values is what the module computes by itself from FUN
 %   alone (PROBLEM.score_only). ANSWER is FUN's answer, as a double.
 %   NONLCON, when there is one, is called there too, so that an answer of
-%   the wrong form ends the call before any search as well.
+%   the wrong form ends the call before any search as well. A vectorized
+%   FUN (PROBLEM.vectorized) gets that design as a batch of one row, and
+%   must answer one score.
 
 x = (problem.lb + problem.ub) / 2;
 x(problem.integer) = round(x(problem.integer));
 x = reshape(x, problem.shape);
-if problem.user_dvals
+if problem.vectorized
+  answer = batch_scores(problem, x(:)');
+  problem.ndvals = problem.n;
+elseif problem.user_dvals
   [answer, d] = problem.fun(x);
   check_design_values(d, []);
   problem.ndvals = numel(d);

@@ -13,6 +13,7 @@ problem = describe_problem(fun, lb, ub, opts);
 opts = complete_options(opts, problem);
 plan = plan_budget(opts, given, started);
 opts.MaxGenerations = plan.generations;
+[problem, plan.restarts] = evaluation_plan(problem, opts);
 if strcmp(opts.Display, 'diagnose')
   show_options(opts);
 end
@@ -20,6 +21,10 @@ end
 if all(problem.fixed)
   result = nothing_to_search(problem, probe, opts);
   return;
+end
+if any(strcmp(problem.evaluator, {'parallel', 'cluster'}))
+  parallel_batches('open', problem, opts.Cluster);
+  workers = onCleanup(@() parallel_batches('release')); %#ok<NASGU>
 end
 [runs, exitflags, log_dir] = run_searches(problem, opts, plan);
 result = summarise_runs(problem, runs, exitflags, opts, plan, log_dir);

@@ -40,7 +40,7 @@ catch err
   if diagnose
     show_trace(fullfile(job.logDir, trace_file));
   end
-  rethrow(err);
+  rethrow(batch_error(err, problem));
 end
 state = recorder('end', outer);
 if diagnose
@@ -112,6 +112,38 @@ ControlData = struct('PTrace', 0, 'PnPlot', -10, 'Objective', objective, ...
 if problem.constraints.any
   ControlData.Constraints = module_constraints(problem.constraints);
 end
+if ~strcmp(problem.evaluator, 'serial')
+  ControlData = batch_mode(ControlData, problem);
+end
+end
+
+% In batch mode the module hands over a generation's children at once, one
+% design a row: to a vectorized FUN itself, or to the front end, which
+% spreads them over its workers. Nonlcon gets the same rows.
+function ControlData = batch_mode(ControlData, problem)
+ControlData.Batch = true;
+if ~strcmp(problem.evaluator, 'vectorized')
+  ControlData.Objective = @(X) batch_scores(problem, X);
+end
+constraints = problem.constraints;
+if ~isempty(constraints.nonlcon) && ~constraints.vectorized
+  nonlcon = constraints.nonlcon;
+  ControlData.Constraints.Nonlcon = @(X) nonlcon_rows(nonlcon, X, false);
+end
+end
+
+% The module's refusal of a batch's scores, in the user's terms: it comes
+% from FUN when FUN itself scores the batches.
+function err = batch_error(err, problem)
+if ~strcmp(err.identifier, 'zorvex:badBatchAnswer')
+  return;
+end
+what = regexprep(err.message, '^zorvex: the objective ', '');
+err = struct('identifier', 'zorvex_minimize:badObjectiveAnswer', ...
+             'message', sprintf(['zorvex_minimize: FUN %s %s; with UseVectorized ', ...
+                                 'it must answer one real score per row'], ...
+                                func2str(problem.fun), what), ...
+             'stack', err.stack);
 end
 
 % The constraints as the module takes them: only those there are, and the

@@ -3,7 +3,8 @@ function [runs, exitflags, log_dir] = run_searches(problem, opts, plan)
 %   [RUNS, EXITFLAGS, LOG_DIR] = RUN_SEARCHES(PROBLEM, OPTS, PLAN) runs
 %   opts.Restarts lanes (see run_lane), each with its share of the budget
 %   that PLAN sets out (see plan_budget), here, in parallel processes or on
-%   servers (see run_restarts), and returns the summaries of all their
+%   servers as PLAN.restarts says (see evaluation_plan, run_restarts), and
+%   returns the summaries of all their
 %   searches (see run_search) in one structure array, lane by lane, and
 %   what ended each lane. LOG_DIR is the folder that keeps their logs, or
 %   '' without LogDir: the temporary folder they used is gone then.
@@ -19,7 +20,7 @@ end
 % A connection stays with this process; jobs travel to others.
 job_opts = opts;
 job_opts.Cluster = [];
-how = restart_mode(opts);
+how = plan.restarts;
 live = strcmp(how.mode, 'serial') && strcmp(opts.Plot, 'live');
 jobs = cell(1, opts.Restarts);
 for k = 1:opts.Restarts
@@ -40,27 +41,6 @@ lanes = run_restarts('run_lane', jobs, how);
 lanes = [lanes{:}];
 runs = [lanes.runs];
 exitflags = [lanes.exitflag];
-end
-
-% Where the restarts run: here unless asked otherwise, and always here for
-% output and plot functions, which belong to this session. A single search
-% runs here too: only restarts run in parallel.
-function how = restart_mode(opts)
-how = struct('mode', 'serial', 'connection', []);
-if opts.Restarts < 2 && (opts.UseParallel || ~isempty(opts.Cluster))
-  warning('zorvex_minimize:parallelNeedsRestarts', ...
-          ['zorvex_minimize: UseParallel and Cluster run restarts in ', ...
-           'parallel, and there is one search (Restarts 1): it runs here']);
-end
-if opts.Restarts < 2 || ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn)
-  return;
-end
-if ~isempty(opts.Cluster)
-  how.mode = 'cluster';
-  how.connection = opts.Cluster;
-elseif opts.UseParallel
-  how.mode = 'parallel';
-end
 end
 
 % The folder of the logs: LogDir, created when missing and kept, or a new

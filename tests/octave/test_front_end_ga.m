@@ -283,15 +283,18 @@
 %! endfor
 
 %!test
-%! ## UseParallel runs restarts in parallel: a single search runs here, with
-%! ## a warning that says so, and finds what it finds without the option.
-%! [x1, ~, ~, o1] = zorvex_minimize (common ("MaxGenerations", 5){:});
+%! ## UseParallel spreads a single search's designs over workers when FUN
+%! ## answers one score; with side results the search runs here, with a
+%! ## warning that says so, and finds what it finds without the option.
+%! sides = @(x) [0 0 0 shifted_bowl(x) 0];
+%! args = common ("MaxGenerations", 5, "SideResults", true);
+%! args{1} = sides;
+%! [x1, ~, ~, o1] = zorvex_minimize (args{:});
 %! lastwarn ("");
-%! [x2, ~, ~, o2] = zorvex_minimize (common ("MaxGenerations", 5, ...
-%!                                           "UseParallel", true){:});
+%! [x2, ~, ~, o2] = zorvex_minimize (args{:}, "UseParallel", true);
 %! [msg, id] = lastwarn ();
-%! assert (id, "zorvex_minimize:parallelNeedsRestarts");
-%! assert (! isempty (strfind (msg, "Restarts")), msg);
+%! assert (id, "zorvex_minimize:parallelNeedsScores");
+%! assert (! isempty (strfind (msg, "SideResults")), msg);
 %! assert ({x2, o2.history}, {x1, o1.history});
 %! lastwarn ("");
 %! zorvex_minimize (common ("MaxGenerations", 2, "Restarts", 2){:});

@@ -131,7 +131,7 @@
 %! options.EliteCount = 2;
 %! options.CrossoverFraction = 0.8;
 %! options.HybridFcn = @fminsearch;
-%! options.Vectorized = "on";
+%! options.Vectorized = "off";
 %! options.PopulationType = "doubleVector";
 %! options.TolX = [];
 %! options.PopulationSize = "50 when numberOfVariables <= 5, else 200";
@@ -140,10 +140,11 @@
 %! [msg, id] = lastwarn ();
 %! assert (id, "zorvex_ga:ignoredOptions");
 %! assert (numel (strfind (text, "warning:")), 1, text);
-%! for name = {"EliteCount", "CrossoverFraction", "HybridFcn", "Vectorized", "PopulationType"}
+%! for name = {"EliteCount", "CrossoverFraction", "HybridFcn", "PopulationType"}
 %!   assert (! isempty (strfind (msg, name{1})), name{1});
 %! endfor
 %! assert (isempty (strfind (msg, "TolX")));
+%! assert (isempty (strfind (msg, "Vectorized")));
 %! assert (o.options.PopulationSize, 30);
 
 %!test

@@ -1,0 +1,238 @@
+function out = parallel_batches(command, varargin)
+%PARALLEL_BATCHES  The worker processes that score the batches of a call's searches.
+%   PARALLEL_BATCHES('open', PROBLEM, CONNECTION) makes the workers ready
+%   for the objective PROBLEM.fun: with PROBLEM.evaluator 'parallel', one
+%   local Octave process per core (package parallel); with 'cluster', the
+%   servers of CONNECTION (the object that pconnect returned).
+%   SCORES = PARALLEL_BATCHES('scores', JOB) scores the designs of
+%   JOB.rows (one a row, see SCORE_ROWS) on those workers, in as many
+%   contiguous chunks as there are workers, and returns their scores as a
+%   column in the rows' order. Each worker scores its chunk one design at
+%   a time, or in one call of a vectorized objective.
+%   PARALLEL_BATCHES('release') ends the call's use of the workers.
+%
+%   The local workers stay between calls: starting them takes about 1.7 s
+%   on this machine, making them ready for a new objective 0.4 s, and a
+%   batch's round trip well under a millisecond. 'release' stops them
+%   only when a batch did not come back (an interrupt), so that no worker
+%   is left busy and the next call starts fresh ones; a worker that ended
+%   ends the call with zorvex_minimize:workersStopped. An error of the
+%   objective comes back, once every chunk is in, with its own message and
+%   the design that caused it (see SCORE_ROWS). PARCELLFUN_SET_NPROC(0)
+%   stops idle workers. In MATLAB the chunks run in a parfor loop, in
+%   parallel where Parallel Computing Toolbox is present.
+
+persistent pool
+if isempty(pool)
+  pool = struct('evaluator', '', 'connection', [], 'workers', 0, ...
+                'busy', false, 'marks', '', 'fun', [], ...
+                'vectorized', false, 'shape', [1 1]);
+end
+out = [];
+switch command
+  case 'open'
+    pool = open_pool(pool, varargin{:});
+  case 'scores'
+    [pool, out] = scores_of(pool, varargin{1});
+  case 'release'
+    pool = release(pool);
+end
+end
+
+function pool = open_pool(pool, problem, connection)
+pool = release(pool);
+pool.evaluator = problem.evaluator;
+pool.fun = problem.fun;
+pool.vectorized = problem.vectorized;
+pool.shape = problem.shape;
+if ~in_octave()
+  return;
+end
+load_parallel_package();
+if strcmp(pool.evaluator, 'cluster')
+  pool.connection = connection;
+  info = network_get_info(connection);
+  pool.workers = nnz(~[info.local_machine]);
+  return;
+end
+pool.workers = nproc();
+job = worker_job(pool);
+try
+  feval('__parcellfun_set_nproc_used__', pool.workers);
+  feval('__parcellfun_initialize_job__', job, pwd(), path(), 1);
+catch %#ok<CTCH>
+  % Workers left by an interrupted session answer nothing: start afresh.
+  stop_workers();
+  feval('__parcellfun_set_nproc_used__', pool.workers);
+  feval('__parcellfun_initialize_job__', job, pwd(), path(), 1);
+end
+pool.marks = tempname();
+mkdir(pool.marks);
+end
+
+% What a local worker runs for a chunk: the objective travels once, when
+% the workers are made ready, and each batch sends its rows only.
+function job = worker_job(pool)
+fun = pool.fun;
+vectorized = pool.vectorized;
+shape = pool.shape;
+job = @(rows, mark) zorvex_worker('score_rows', ...
+                                  struct('fun', fun, 'rows', rows, ...
+                                         'vectorized', vectorized, ...
+                                         'shape', shape), true, mark);
+end
+
+function pool = release(pool)
+if pool.busy
+  stop_workers();
+  pool.busy = false;
+end
+if ~isempty(pool.marks) && isfolder(pool.marks)
+  confirm_recursive_rmdir(false, 'local');
+  rmdir(pool.marks, 's');
+end
+pool.marks = '';
+pool.fun = [];
+pool.connection = [];
+end
+
+function [pool, scores] = scores_of(pool, job)
+chunks = split_rows(job.rows, max(pool.workers, 1));
+if ~in_octave()
+  scores = on_parfor(job, chunks);
+  return;
+end
+pool.busy = true;
+if strcmp(pool.evaluator, 'cluster')
+  outcomes = on_servers(pool, chunks);
+else
+  outcomes = on_local_workers(pool, chunks);
+end
+pool.busy = false;
+scores = zeros(0, 1);
+for k = 1:numel(outcomes)
+  outcome = outcomes{k};
+  if ~outcome{1}
+    error(struct('message', outcome{2}, 'identifier', outcome{3}));
+  end
+  scores = [scores; outcome{2}]; %#ok<AGROW>
+end
+end
+
+function chunks = split_rows(rows, workers)
+m = size(rows, 1);
+parts = min(m, workers);
+edges = round((0:parts) * m / parts);
+chunks = cell(1, parts);
+for k = 1:parts
+  chunks{k} = rows(edges(k) + 1:edges(k + 1), :);
+end
+end
+
+function scores = on_parfor(job, chunks)
+parts = cell(size(chunks));
+parfor k = 1:numel(chunks)
+  part = job;
+  part.rows = chunks{k};
+  parts{k} = score_rows(part);
+end
+scores = vertcat(parts{:});
+end
+
+% parcellfun's own loop, except that it waits for a result where Ctrl-C
+% reaches it (see run_restarts): each worker marks its chunk as started
+% and done (see zorvex_worker).
+function outcomes = on_local_workers(pool, chunks)
+n = numel(chunks);
+outcomes = cell(1, n);
+mark = @(k) fullfile(pool.marks, sprintf('%d', k));
+sent = 0;
+received = 0;
+waiting = false(1, n);
+while received < n
+  while sent < n && feval('__parcellfun_send_next_args__', sent + 1, ...
+                          {chunks{sent + 1}, mark(sent + 1)})
+    sent = sent + 1;
+    waiting(sent) = true;
+  end
+  if ~any_done(mark, find(waiting))
+    pause(0.001);
+    continue;
+  end
+  try
+    % evalc keeps the package's messages about a lost worker off the screen.
+    evalc('[k, result] = feval(''__parcellfun_get_next_result__'');');
+  catch %#ok<CTCH>
+    error('zorvex_minimize:workersStopped', ...
+          'zorvex_minimize: the parallel evaluation stopped before its end (a worker process ended)');
+  end
+  outcomes(k) = result;
+  waiting(k) = false;
+  delete([mark(k) '.done']);
+  delete([mark(k) '.run']);
+  received = received + 1;
+end
+end
+
+% Whether a result is there to collect, or a worker died: both end the wait.
+function yes = any_done(mark, ks)
+yes = false;
+for k = ks
+  run_file = [mark(k) '.run'];
+  if exist([mark(k) '.done'], 'file') == 2
+    yes = true;
+  elseif exist(run_file, 'file') == 2
+    pid = str2double(fileread(run_file));
+    yes = ~isnan(pid) && waitpid(pid, WNOHANG()) ~= 0;
+  end
+  if yes
+    return;
+  end
+end
+end
+
+function outcomes = on_servers(pool, chunks)
+n = numel(chunks);
+jobs = cell(1, n);
+for k = 1:n
+  jobs{k} = struct('fun', pool.fun, 'rows', chunks{k}, ...
+                   'vectorized', pool.vectorized, 'shape', pool.shape);
+end
+info = network_get_info(pool.connection);
+servers = pool.connection(~[info.local_machine]);
+entries = repmat({'score_rows'}, 1, n);
+flags = repmat({true}, 1, n);
+stopped = [];
+try
+  evalc(['outcomes = netcellfun(servers, @zorvex_worker, entries, jobs, ', ...
+         'flags, ''UniformOutput'', false);']);
+catch stopped
+end
+if ~isempty(stopped)
+  error('zorvex_minimize:workersStopped', ...
+        ['zorvex_minimize: the evaluation on the servers stopped before its end ', ...
+         '(%s); connect again with pconnect'], stopped.message);
+end
+end
+
+function stop_workers()
+try
+  evalc('parcellfun_set_nproc(0); pause(0.01);');
+catch %#ok<CTCH>
+  % A pool that cannot be stopped cleanly is gone already.
+end
+end
+
+function load_parallel_package()
+if exist('parcellfun', 'file') ~= 2
+  if isempty(pkg('list', 'parallel'))
+    error('zorvex_minimize:noParallel', ...
+          'zorvex_minimize: UseParallel and Cluster need the Octave package parallel');
+  end
+  pkg('load', 'parallel');
+end
+end
+
+function yes = in_octave()
+yes = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+end
