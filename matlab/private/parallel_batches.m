@@ -33,6 +33,10 @@ switch command
   case 'open'
     pool = open_pool(pool, varargin{:});
   case 'scores'
+    % Marked busy here, in the kept state, so that a batch cut off by an
+    % interrupt (which leaves scores_of without returning) is seen by
+    % 'release'.
+    pool.busy = true;
     [pool, out] = scores_of(pool, varargin{1});
   case 'release'
     pool = release(pool);
@@ -100,9 +104,9 @@ function [pool, scores] = scores_of(pool, job)
 chunks = split_rows(job.rows, max(pool.workers, 1));
 if ~in_octave()
   scores = on_parfor(job, chunks);
+  pool.busy = false;
   return;
 end
-pool.busy = true;
 if strcmp(pool.evaluator, 'cluster')
   outcomes = on_servers(pool, chunks);
 else
