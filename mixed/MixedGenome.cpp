@@ -56,23 +56,21 @@ GAGenome::SexualCrossover chooseIntCrossover(const char *name) {
 MixedGenome::MixedGenome(const GAAlleleSetArray<float> &realSets,
                          const GAAlleleSetArray<float> &intSets,
                          GAGenome::Evaluator f, void *u)
-    : GAGenome(MixedInitializer, MixedMutator, MixedComparator) {
+    : GAGenome(MixedInitializer, MixedMutator, MixedComparator),
+      greal_(realSets, f, u), gint_(intSets, f, u) {
   evaluator(f);
   userData(u);
   crossover(MixedCrossover);
-  greal_ = std::make_unique<Part>(realSets, f, u);
-  greal_->crossover(GARealBlendCrossover);
-  gint_ = std::make_unique<Part>(intSets, f, u);
+  greal_.crossover(GARealBlendCrossover);
   modulePrintf("\n");
-  gint_->crossover(chooseIntCrossover(MLIO::BCO_name()));
+  gint_.crossover(chooseIntCrossover(MLIO::BCO_name()));
   modulePrintf("\n");
 }
 
 // The parts are already copies of orig's, so only the base attributes remain
 // to be taken over.
 MixedGenome::MixedGenome(const MixedGenome &orig)
-    : GAGenome(), greal_(std::make_unique<Part>(*orig.greal_)),
-      gint_(std::make_unique<Part>(*orig.gint_)) {
+    : GAGenome(), greal_(orig.greal_), gint_(orig.gint_) {
   GAGenome::copy(orig);
 }
 
@@ -85,13 +83,13 @@ void MixedGenome::copy(const GAGenome &orig) {
     return;
   GAGenome::copy(orig);
   const MixedGenome &other = asMixed(orig);
-  greal_->copy(*other.greal_);
-  gint_->copy(*other.gint_);
+  greal_.copy(other.greal_);
+  gint_.copy(other.gint_);
 }
 
 int MixedGenome::read(std::istream &is) {
-  greal_->read(is);
-  gint_->read(is);
+  greal_.read(is);
+  gint_.read(is);
   float s = 0.0f;
   is >> s;
   score(s);
@@ -115,12 +113,12 @@ int MixedGenome::writeText(std::ostream &os, bool integersAsEvaluated) const {
   const void *state = os.fail() ? nullptr : static_cast<const void *>(&os);
   os << "MixedGenome::write(ostream & os) = " << state << "\n";
   os << "*_greal = ";
-  greal_->write(os);
+  greal_.write(os);
   os << "\n*_gint = ";
   if (integersAsEvaluated)
     writeIntegerPartAsEvaluated(os);
   else
-    gint_->write(os);
+    gint_.write(os);
   os << "\n_score = " << plainNumber(score_) << "\n";
   return os.fail() ? 1 : 0;
 }
@@ -128,16 +126,16 @@ int MixedGenome::writeText(std::ostream &os, bool integersAsEvaluated) const {
 // The layout of the array genome's text: each gene and a blank, then the
 // part's score.
 void MixedGenome::writeIntegerPartAsEvaluated(std::ostream &os) const {
-  for (int i = 0; i < gint_->length(); ++i)
+  for (int i = 0; i < gint_.length(); ++i)
     os << plainNumber(integerDesignValue(this, i)) << " ";
-  os << plainNumber(gint_->storedScore());
+  os << plainNumber(gint_.storedScore());
 }
 
 int MixedGenome::equal(const GAGenome &g) const {
   const auto *other = dynamic_cast<const MixedGenome *>(&g);
   if (other == nullptr)
     return 0;
-  return greal_->equal(*other->greal_) && gint_->equal(*other->gint_) ? 1 : 0;
+  return greal_.equal(other->greal_) && gint_.equal(other->gint_) ? 1 : 0;
 }
 
 void MixedInitializer(GAGenome &g) {

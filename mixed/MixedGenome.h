@@ -44,15 +44,18 @@ public:
   static int evaluatedText(const GAGenome &g, std::ostream &os);
   int equal(const GAGenome &g) const override;
 
-  Part *real_genome() const { return greal_.get(); }
-  Part *int_genome() const { return gint_.get(); }
+  Part *real_genome() const { return &greal_; }
+  Part *int_genome() const { return &gint_; }
 
 private:
   int writeText(std::ostream &os, bool integersAsEvaluated) const;
   void writeIntegerPartAsEvaluated(std::ostream &os) const;
 
-  std::unique_ptr<Part> greal_;
-  std::unique_ptr<Part> gint_;
+  // Held in the genome itself, not behind pointers: the distance to every
+  // member, measured for each child, reaches the genes in one step less. The
+  // accessors hand out the parts of a const genome, as they always have.
+  mutable Part greal_;
+  mutable Part gint_;
 };
 
 // Initialises the real part, writes "OK\n" to standard error, then

@@ -62,11 +62,7 @@ template <class T> int GA1DArrayAlleleGenome<T>::resize(int length) {
 }
 
 template <class T>
-const GAAlleleSet<T> &GA1DArrayAlleleGenome<T>::alleleset(unsigned i) const {
-  // Operators ask once per gene, nearly always within the sets: no division
-  // then.
-  if (i < sets_.size())
-    return sets_[i];
+const GAAlleleSet<T> &GA1DArrayAlleleGenome<T>::cycledSet(unsigned i) const {
   if (sets_.empty()) {
     static const GAAlleleSet<T> none;
     return none;

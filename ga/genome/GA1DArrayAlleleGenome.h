@@ -38,14 +38,18 @@ public:
   int resize(int length) override;
 
   // The set of gene i. A genome without sets answers with a set without
-  // core, whose values all read as T().
-  const GAAlleleSet<T> &alleleset(unsigned i) const;
+  // core, whose values all read as T(). Operators ask once per gene, nearly
+  // always within the sets: that case is inline and divides nothing.
+  const GAAlleleSet<T> &alleleset(unsigned i) const {
+    return i < sets_.size() ? sets_[i] : cycledSet(i);
+  }
   unsigned alleleSetCount() const {
     return static_cast<unsigned>(sets_.size());
   }
 
 private:
   void installOperators();
+  const GAAlleleSet<T> &cycledSet(unsigned i) const;
 
   std::vector<GAAlleleSet<T>> sets_;
 };

@@ -105,15 +105,6 @@ template <class T> int GA1DArrayGenome<T>::equal(const GAGenome &g) const {
   return 1;
 }
 
-template <class T> T &GA1DArrayGenome<T>::gene(unsigned i, const T &value) {
-  T &g = (*this)[i];
-  if (g != value) {
-    g = value;
-    evaluated_ = 0;
-  }
-  return g;
-}
-
 template <class T> int GA1DArrayGenome<T>::resize(int length) {
   if (length == static_cast<int>(length_))
     return static_cast<int>(length_);

@@ -37,7 +37,15 @@ public:
   virtual T &gene(unsigned i) { return (*this)[i]; }
   const T &gene(unsigned i) const { return (*this)[i]; }
   // Stores value in gene i; the flag is cleared only when the gene changes.
-  virtual T &gene(unsigned i, const T &value);
+  // Inline: the operators call it for every gene of every child.
+  virtual T &gene(unsigned i, const T &value) {
+    T &g = (*this)[i];
+    if (g != value) {
+      g = value;
+      evaluated_ = 0;
+    }
+    return g;
+  }
   virtual int resize(int length);
   int resizeBehaviour() const;
   int resizeBehaviour(unsigned minimum, unsigned maximum);
