@@ -39,8 +39,9 @@ function result = local_finish(problem, result, opts, plan)
 %   Where the call scores designs in batches (UseVectorized, or the
 %   workers of UseParallel and Cluster: PROBLEM.evaluator), a poll of the
 %   pattern search scores all its moves, up and down along every searched
-%   variable, in one batch and keeps the best that improves, and a scan
-%   scores all the values of one variable in one batch.
+%   variable, in one batch and keeps the best that improves, then tries
+%   the improving moves combined (once and twice over, a batch of two);
+%   a scan scores all the values of one variable in one batch.
 
 output = result.output;
 budget = plan.finish(output.funccount);
@@ -316,8 +317,13 @@ while used < budget && time_left(deadline) > 0
   Y = Y(1:min(end, budget - used), :);
   improved = false;
   if ~isempty(Y)
-    [best, improved] = best_of_batch(problem, best, Y);
+    start = best;
+    [best, improved, f, v] = best_of_batch(problem, best, Y);
     used = used + size(Y, 1);
+    if improved && used < budget
+      [best, more] = combined_moves(problem, start, best, Y, f, v, budget - used);
+      used = used + more;
+    end
   end
   if improved
     continue;
@@ -328,6 +334,37 @@ while used < budget && time_left(deadline) > 0
   step(real) = step(real) / 2;
   step(integer) = max(1, floor(step(integer) / 2));
 end
+end
+
+% A poll in a batch learns more than its best move: every variable that
+% improved on its own, moved together, and that combined move twice over,
+% score in one more batch (of two). A serial poll takes the first move that
+% improves and polls again from there, so that several variables improve
+% within what one batched poll costs; the combined move gives the batch
+% that progress back where the variables act apart, and costs two
+% evaluations where they do not.
+function [best, used] = combined_moves(problem, start, best, Y, f, v, budget)
+used = 0;
+delta = Y - start.x;
+better = false(size(f));
+for k = 1:numel(f)
+  better(k) = ranks_before(f(k), v(k), start.f, start.v);
+end
+change = zeros(1, numel(start.x));
+for i = find(any(delta(better, :) ~= 0, 1))
+  rows = find(better & delta(:, i) ~= 0);
+  [~, first] = min(f(rows));
+  change(i) = delta(rows(first), i);
+end
+if nnz(change) < 2
+  return;
+end
+Z = [start.x + change; start.x + 2 * change];
+Z = min(max(Z, problem.lb), problem.ub);
+Z(:, problem.integer) = round(Z(:, problem.integer));
+Z = Z(1:min(end, budget), :);
+best = best_of_batch(problem, best, Z);
+used = size(Z, 1);
 end
 
 % The moves of a poll from X, one a row: each searched variable up, then
@@ -354,7 +391,7 @@ end
 
 % The batch Y scored; BEST is replaced by its best design, the first of
 % equals, when that ranks before it.
-function [best, improved] = best_of_batch(problem, best, Y)
+function [best, improved, f, v] = best_of_batch(problem, best, Y)
 f = batch_scores(problem, Y);
 f(~isfinite(f)) = Inf;
 v = batch_violations(problem.constraints, Y);

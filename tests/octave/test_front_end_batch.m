@@ -116,19 +116,28 @@
 %! result = finish_from (problem, x, 120);
 %! sizes = BATCH_TEST.sizes(:, 1)';
 %! ## A sweep scans the three variables, 16 values each (the held one is
-%! ## not among them), then polls six moves at a time.
-%! assert (sizes, [16 16 16 repmat(6, 1, 12)]);
+%! ## not among them), then polls six moves at a time, each poll that
+%! ## improves followed by its two combined moves where two or more
+%! ## variables improved.
+%! assert (sizes(1:3), [16 16 16]);
+%! assert (all (sizes(4:end) == 6 | sizes(4:end) == 2));
+%! assert (all (sizes(find (sizes(4:end) == 2) + 2) == 6));
+%! assert (sum (sizes), 120);
 %! assert (BATCH_TEST.batches{1}(:, 2:3), repmat ([-2.1 5], 16, 1));
 %! assert (result.output.localFinish.funccount, 120);
 %! assert (result.fval < one_rastrigin (x));
 %! assert (result.fval, one_rastrigin (result.x), 1e-12);
 %! ## The pattern search alone, without a budget: from [5 1 1] the first
-%! ## poll has five moves of 1 (none beyond the bound), and the next polls
-%! ## from the best of them, [4 1 1], by the best ranked move again.
+%! ## poll has five moves of 1 (none beyond the bound); three of them
+%! ## improve, each along its own variable, so the next batch tries them
+%! ## combined, once and twice over; the next poll starts from the best of
+%! ## all, the move twice over, [3 -1 -1], and so on.
 %! reset_sizes ();
 %! result = finish_from (problem, [5 1 1], Inf);
 %! assert (BATCH_TEST.batches{1}, [4 1 1; 5 2 1; 5 0 1; 5 1 2; 5 1 0]);
-%! assert (BATCH_TEST.batches{2}, [5 1 1; 3 1 1; 4 2 1; 4 0 1; 4 1 2; 4 1 0]);
+%! assert (BATCH_TEST.batches{2}, [4 0 0; 3 -1 -1]);
+%! assert (BATCH_TEST.batches{3}, [4 -1 -1; 2 -1 -1; 3 0 -1; 3 -2 -1; 3 -1 0; 3 -1 -2]);
+%! assert (BATCH_TEST.batches{4}, [2 0 0; 1 1 1]);
 %! assert (result.fval, 0, 1e-9);
 
 %!test
