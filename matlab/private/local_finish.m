@@ -346,10 +346,7 @@ end
 function [best, used] = combined_moves(problem, start, best, Y, f, v, budget)
 used = 0;
 delta = Y - start.x;
-better = false(size(f));
-for k = 1:numel(f)
-  better(k) = ranks_before(f(k), v(k), start.f, start.v);
-end
+better = rows_before(f, v, start.f, start.v);
 change = zeros(1, numel(start.x));
 for i = find(any(delta(better, :) ~= 0, 1))
   rows = find(better & delta(:, i) ~= 0);
@@ -395,15 +392,39 @@ function [best, improved, f, v] = best_of_batch(problem, best, Y)
 f = batch_scores(problem, Y);
 f(~isfinite(f)) = Inf;
 v = batch_violations(problem.constraints, Y);
-pick = 1;
-for k = 2:numel(f)
-  if ranks_before(f(k), v(k), f(pick), v(pick))
-    pick = k;
-  end
-end
+pick = best_row(f, v);
 improved = ranks_before(f(pick), v(pick), best.f, best.v);
 if improved
   best = struct('x', Y(pick, :), 'f', f(pick), 'v', v(pick));
+end
+end
+
+% The first of the best rows as RANKS_BEFORE ranks them, without a call
+% per row: feasible rows by score, else the least violation, then score.
+function pick = best_row(f, v)
+valid = ~isnan(f) & ~isnan(v);
+rows = find(valid & v == 0);
+if isempty(rows)
+  rows = find(valid);
+  if isempty(rows)
+    pick = 1;
+    return;
+  end
+  rows = rows(v(rows) == min(v(rows)));
+end
+[~, first] = min(f(rows));
+pick = rows(first);
+end
+
+% Which rows rank before the design of score F0 and violation V0.
+function better = rows_before(f, v, f0, v0)
+valid = ~isnan(f) & ~isnan(v);
+if isnan(f0) || isnan(v0)
+  better = valid;
+elseif v0 == 0
+  better = valid & v == 0 & f < f0;
+else
+  better = valid & (v < v0 | (v == v0 & f < f0));
 end
 end
 

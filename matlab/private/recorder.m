@@ -89,8 +89,7 @@ state.generation(k) = generation;
 state.best(k) = best;
 state.average(k) = average;
 state.violation(k) = violation;
-if k == 1 || ranks_before(best, violation, state.best(state.improved), ...
-                          state.violation(state.improved))
+if k == 1 || improves(state, best, violation)
   state.improved = k;
 end
 stall = k - state.improved;
@@ -124,6 +123,18 @@ exitflag = stop_rule(state.opts, state.best(1:k), state.user.StartTime, ...
 if exitflag ~= 0
   state.exitflag = exitflag;
   code = 990;
+end
+end
+
+% Whether the generation's best ranks before the best so far; without
+% constraints (every violation 0) a plain comparison, as this runs at
+% every generation.
+function yes = improves(state, best, violation)
+j = state.improved;
+if violation == 0 && state.violation(j) == 0
+  yes = best < state.best(j) || (isnan(state.best(j)) && ~isnan(best));
+else
+  yes = ranks_before(best, violation, state.best(j), state.violation(j));
 end
 end
 
