@@ -36,8 +36,9 @@
 ##                  constraints
 ##   Budgets        evaluations per search (default [12500 50000])
 ##   Seeds          seeds, one search each (default 1:5)
-##   Optimizers     cell array among "zorvex", "esch", "isres", "ga"
-##                  (default all four)
+##   Optimizers     cell array among "zorvex", "zorvex_batch" (zorvex_minimize
+##                  with UseVectorized true: batch mode), "esch", "isres",
+##                  "ga" (default "zorvex", "esch", "isres", "ga")
 ##   ZorvexOptions  cell array of name/value pairs for zorvex_minimize, e.g.
 ##                  {"PopulationSize", 20, "MutationRate", 0.03,
 ##                  "BlendCrossover", "Real"} or {"MaxStallGenerations",

@@ -1,19 +1,21 @@
 ## OPTIMIZERS = quality_optimizers (NAMES, SETTINGS)
 ##
 ## The optimisers of the quality benchmark named in the cell array NAMES
-## ("zorvex", "esch", "isres", "ga"), as a structure array with the fields
-## name, available, note (why it is skipped, when it is), run, a handle
-## called as X = run (PROBLEM, BUDGET, SEED), objective, the field of the
-## problem that quality_count must count for it ("fun" when it takes the
-## constraints itself, "penalised" when it does not), and constraints,
-## how it treats them, in words.  SETTINGS holds zorvex_options,
-## zorvex_limit and zorvex_constraints (see quality_run_zorvex;
-## zorvex_constraints "auto" takes "options" when zorvex_minimize accepts
-## them, else "penalty", and says so in the field constraints) and
-## ga_population (see quality_run_ga).  ESCH and ga get the penalised
-## score, ISRES NLopt's own constraint functions.  The peers are used only
-## where their Debian package is installed: nlopt_optimize (octave-nlopt)
-## and the package ga (octave-ga); nothing is installed here.
+## ("zorvex", "zorvex_batch", "esch", "isres", "ga"), as a structure array
+## with the fields name, available, note (why it is skipped, when it is),
+## run, a handle called as X = run (PROBLEM, BUDGET, SEED), objective, the
+## field of the problem that quality_count must count for it ("fun" when it
+## takes the constraints itself, "penalised" when it does not), and
+## constraints, how it treats them, in words.  SETTINGS holds
+## zorvex_options, zorvex_limit and zorvex_constraints (see
+## quality_run_zorvex; zorvex_constraints "auto" takes "options" when
+## zorvex_minimize accepts them, else "penalty", and says so in the field
+## constraints) and ga_population (see quality_run_ga).  "zorvex_batch" is
+## "zorvex" with UseVectorized true (batch mode: a generation's children
+## scored in one call).  ESCH and ga get the penalised score, ISRES NLopt's
+## own constraint functions.  The peers are used only where their Debian
+## package is installed: nlopt_optimize (octave-nlopt) and the package ga
+## (octave-ga); nothing is installed here.
 
 function optimizers = quality_optimizers (names, settings)
   optimizers = struct ("name", {}, "available", {}, "note", {}, "run", {}, ...
@@ -27,10 +29,14 @@ function o = optimizer (name, settings)
   o = struct ("name", name, "available", true, "note", "", "run", [], ...
               "objective", "penalised", "constraints", "penalised score");
   switch (name)
-    case "zorvex"
+    case {"zorvex", "zorvex_batch"}
       o.available = exist ("zorvex_minimize") == 2 && exist ("zorvex") == 3;
       o.note = "zorvex_minimize or zorvex.mex is not on the path";
       if (o.available)
+        if (strcmp (name, "zorvex_batch"))
+          settings.zorvex_options = [settings.zorvex_options, ...
+                                     {"UseVectorized", true}];
+        endif
         o = zorvex_constraints (o, settings);
       endif
     case {"esch", "isres"}
@@ -53,7 +59,7 @@ function o = optimizer (name, settings)
                                                  settings.ga_population);
     otherwise
       error ("quality_optimizers:unknownOptimizer",
-             "quality_optimizers: unknown optimiser '%s' (zorvex, esch, isres, ga)",
+             "quality_optimizers: unknown optimiser '%s' (zorvex, zorvex_batch, esch, isres, ga)",
              name);
   endswitch
   if (o.available)

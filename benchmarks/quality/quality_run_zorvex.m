@@ -17,6 +17,9 @@
 ##                  (those it has) with ConstraintTolerance 1e-6; quality_count
 ##                  must count PROBLEM.fun;
 ##   "penalty"      not at all: quality_count must count PROBLEM.penalised.
+## With UseVectorized true (or "on") in EXTRA, the search scores a matrix
+## of designs, one a row, per call (quality_count takes them), and
+## PROBLEM.nonlcon reaches it through quality_nonlcon_rows.
 
 function x = quality_run_zorvex (problem, budget, seed, extra, limit, constraints)
   facts = quality_zorvex_facts ();
@@ -46,7 +49,8 @@ function x = quality_run_zorvex (problem, budget, seed, extra, limit, constraint
   endif
   switch (constraints)
     case "options"
-      options = [options, constraint_options(problem)];
+      vectorized = is_on (option_value (extra, "UseVectorized", false));
+      options = [options, constraint_options(problem, vectorized)];
     case "penalty"
     otherwise
       error ("quality_run_zorvex:badConstraints",
@@ -55,7 +59,7 @@ function x = quality_run_zorvex (problem, budget, seed, extra, limit, constraint
   x = zorvex_minimize (@quality_count, problem.lb, problem.ub, options{:});
 endfunction
 
-function options = constraint_options (problem)
+function options = constraint_options (problem, vectorized)
   options = {};
   names = {"Aineq", "bineq", "Aeq", "beq"};
   for k = 1:numel (names)
@@ -64,7 +68,11 @@ function options = constraint_options (problem)
     endif
   endfor
   if (! isempty (problem.nonlcon))
-    options = [options, {"Nonlcon", problem.nonlcon}];
+    nonlcon = problem.nonlcon;
+    if (vectorized)
+      nonlcon = @(x) quality_nonlcon_rows (problem.nonlcon, x);
+    endif
+    options = [options, {"Nonlcon", nonlcon}];
   endif
   if (! isempty (options))
     options = [options, {"ConstraintTolerance", 1e-6}];
@@ -76,5 +84,13 @@ function value = option_value (pairs, name, default)
   k = find (strcmpi (pairs(1:2:end), name), 1, "last");
   if (! isempty (k))
     value = pairs{2 * k};
+  endif
+endfunction
+
+function yes = is_on (value)
+  if (ischar (value))
+    yes = strcmpi (value, "on");
+  else
+    yes = ! isempty (value) && logical (value);
   endif
 endfunction

@@ -170,6 +170,53 @@
 %! assert (quality_count ("count"), 2);
 
 %!test
+%! ## A batch of designs counts one call per row, whatever the number of
+%! ## variables, and scores a column; a design alone scores one value.
+%! p = struct ("fun", @(x) x(1) - 2 * x(end));
+%! cases = {
+%!   [1 2 3],               -5,          1
+%!   [1 2; 3 4; 5 7],       [-3; -5; -9], 3
+%!   [1; 2; 4],             [-1; -2; -4], 3
+%!   [0.5 1; 0.5 1],        [-1.5; -1.5], 2
+%! };
+%! for k = 1:rows (cases)
+%!   quality_count ("reset", p);
+%!   assert (quality_count (cases{k,1}), cases{k,2});
+%!   assert (quality_count ("count"), cases{k,3});
+%! endfor
+
+%!test
+%! ## A constraint function of one design answers a batch a row per design:
+%! ## c and ceq of any shape flattened, an empty one as no columns.
+%! cases = {
+%!   @(x) deal ([x(1) - 1; x(2)], x(1) + x(2)), [1 2; 3 -4], [0 2; 2 -4], [3; -1]
+%!   @(x) deal ([x(1), 2 * x(2)], []),           [1 2; 3 -4], [1 4; 3 -8], zeros(2, 0)
+%!   @(x) deal ([], [x(2); -x(1)]),              [1 2; 3 -4], zeros(2, 0), [2 -1; -4 -3]
+%!   @(x) deal ([x; 2 * x], x(1)),               [1 2; 3 -4], [1 2 2 4; 3 6 -4 -8], [1; 3]
+%!   @(x) deal (x(1), x(2)),                     [5 6],       5, 6
+%!   @(x) deal (x(1), []),                       [5; 6],      [5; 6], zeros(2, 0)
+%! };
+%! for k = 1:rows (cases)
+%!   [c, ceq] = quality_nonlcon_rows (cases{k,1}, cases{k,2});
+%!   assert (c, cases{k,3});
+%!   assert (ceq, cases{k,4});
+%! endfor
+
+%!test
+%! ## zorvex_batch searches the constrained problems in batches through the
+%! ## module, spends the budget exactly and returns a feasible answer.
+%! settings = struct ("zorvex_options", {{}}, "zorvex_limit", "auto", ...
+%!                    "zorvex_constraints", "auto", "ga_population", 50);
+%! o = quality_optimizers ({"zorvex_batch"}, settings);
+%! for name = {"g05", "pressure_vessel"}
+%!   p = quality_problems (name{1});
+%!   quality_count ("reset", p, o.objective);
+%!   x = o.run (p, 600, 1);
+%!   assert (quality_count ("count"), 600);
+%!   assert (quality_violation (p, x) <= 1e-6, name{1});
+%! endfor
+
+%!test
 %! ## Median, worst, evaluations, seconds and the best median of a line, an
 %! ## optimiser without runs included.
 %! run = @(problem, budget, optimizer, distance, evaluations) struct ( ...
@@ -306,6 +353,25 @@
 %!   assert (value ("Seed"), 3);
 %!   assert (value ("MaxFunctionEvaluations"), 1000);
 %!   assert (! any (strcmp (call(1:2:end), "Aeq")));
+%!   assert (! any (strcmp (call(1:2:end), "UseVectorized")));
+%!   ## zorvex_batch: the same with UseVectorized, Nonlcon answering rows.
+%!   batch = quality_optimizers ({"zorvex_batch"}, settings);
+%!   assert (batch.name, "zorvex_batch");
+%!   assert (batch.objective, "fun");
+%!   stub_calls = {};
+%!   batch.run (p, 1000, 3);
+%!   call = stub_calls{end}.options;
+%!   value = @(name) call{find (strcmp (call(1:2:end), name)) * 2};
+%!   assert (value ("UseVectorized"), true);
+%!   assert (value ("Aineq"), p.Aineq);
+%!   assert (value ("MaxFunctionEvaluations"), 1000);
+%!   designs = [p.xstar; p.lb; p.ub];
+%!   [c, ceq] = value ("Nonlcon") (designs);
+%!   for i = 1:3
+%!     [ci, ceqi] = p.nonlcon (designs(i,:));
+%!     assert (c(i,:), ci(:)');
+%!     assert (ceq(i,:), ceqi(:)');
+%!   endfor
 %!   stub_calls = {};
 %!   o.run (quality_problems ("sphere_shift10"), 1000, 3);
 %!   call = stub_calls{end}.options;
