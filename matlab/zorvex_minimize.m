@@ -64,11 +64,16 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %                          finds a better basin, and on the benchmark
 %                          longer searches did better than more of them.
 %     LocalFinish          'pattern' (default) or 'none': after the search,
-%                          a pattern search from the best design found
-%                          (steps up and down along each searched variable,
-%                          whole steps for integer variables, halved when
-%                          no step helps), within the bounds; it never
-%                          returns a worse design. Under
+%                          with constraints or UseVectorized, quadratic
+%                          programming steps over the real variables
+%                          (Octave's sqp, MATLAB's fmincon where
+%                          installed; the integer ones stepped by one
+%                          around them), then a pattern search from the
+%                          best design found (steps up and down along each
+%                          searched variable, whole steps for integer
+%                          variables, halved when no step helps), within
+%                          the bounds; it never returns a worse design.
+%                          Under
 %                          MaxFunctionEvaluations it spends its share in
 %                          sweeps: each scans every searched variable in
 %                          turn across its whole range (16 evenly spaced

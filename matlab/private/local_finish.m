@@ -30,11 +30,12 @@ function result = local_finish(problem, result, opts, plan)
 %   whole values for integer variables) and keeps the best, then runs the
 %   pattern search. The scan lets a variable leave the basin the search
 %   left it in, which a pattern search alone cannot; where the variables
-%   interact it rarely helps, and costs little. With constraints, each
-%   polish and each sweep first takes quadratic programming steps (see
-%   SMOOTH_POLISH), which follow active constraints where single moves
-%   cannot. The finish stays within the bounds, keeps integer variables
-%   whole and never returns a worse design.
+%   interact it rarely helps, and costs little. With constraints, or in
+%   batches, each polish and each sweep first takes quadratic programming
+%   steps over the real variables (see SMOOTH_POLISH), which follow
+%   curved valleys and active constraints where single moves cannot. The
+%   finish stays within the bounds, keeps integer variables whole and
+%   never returns a worse design.
 %
 %   Where the call scores designs in batches (UseVectorized, or the
 %   workers of UseParallel and Cluster: PROBLEM.evaluator), a poll of the
@@ -163,13 +164,16 @@ used = used + more;
 answer = newer(answer, row);
 end
 
-% Constrained designs are polished by quadratic programming steps too (see
-% SMOOTH_POLISH): their optimum mostly lies on a corner of active
-% constraints, along which no move of one variable at a time leads.
+% Quadratic programming steps (see SMOOTH_POLISH) first: they follow a
+% curved valley, or a corner of active constraints, where no move of one
+% variable at a time leads, and cost little where they do not help. They
+% are taken with constraints, and in batches, where a poll moves one
+% variable per batch and would not keep up with a serial pattern search
+% that moves one per step.
 function [best, used, answer] = smooth_step(problem, best, budget, deadline)
 used = 0;
 answer = [];
-if ~problem.constraints.any
+if ~problem.constraints.any && strcmp(problem.evaluator, 'serial')
   return;
 end
 [best, used, answer] = smooth_polish(problem, best, budget, deadline, ...

@@ -14,10 +14,10 @@ function [best, used, answer] = smooth_polish(problem, best, budget, deadline, t
 %   answer ROW of the best when it is new ([] otherwise).
 %
 %   Gradients come from differences, so the polish pays off where a design
-%   is smooth in its real variables, as constrained designs of engineering
-%   mostly are; it finds the active constraints' corner that a move of one
-%   variable at a time cannot. On rougher designs it only spends
-%   evaluations, and it never returns a worse design.
+%   is smooth in its real variables, as engineering designs mostly are: it
+%   follows a curved valley, and finds the corner of active constraints,
+%   where a move of one variable at a time cannot. On rougher designs it
+%   only spends evaluations, and it never returns a worse design.
 
 state = struct('best', best, 'answer', [], 'used', 0);
 real = ~problem.fixed & ~problem.integer;

@@ -77,7 +77,9 @@
 %! finish = sizes(searches + 1:end, 1);
 %! assert (sum (finish), out.localFinish.funccount);
 %! assert (max (finish) <= 2 * n + 16);
-%! assert (nnz (finish > 1) > numel (finish) / 2);
+%! ## Polls and scans in batches; single rows are the quadratic programming
+%! ## steps, which hand over one design at a time.
+%! assert (any (finish == 2 * n) && any (finish == 16));
 %! assert (fval, one_rastrigin (x), 1e-9);
 %! [~, fserial] = zorvex_minimize (@one_rastrigin, args{:});
 %! assert (fval < max (2 * fserial, 1));
@@ -113,18 +115,26 @@
 %! assert (problem.evaluator, "vectorized");
 %! reset_sizes ();
 %! x = [0.9 -2.1 5];
-%! result = finish_from (problem, x, 120);
+%! result = finish_from (problem, x, 400);
 %! sizes = BATCH_TEST.sizes(:, 1)';
-%! ## A sweep scans the three variables, 16 values each (the held one is
-%! ## not among them), then polls six moves at a time, each poll that
-%! ## improves followed by its two combined moves where two or more
-%! ## variables improved.
-%! assert (sizes(1:3), [16 16 16]);
-%! assert (all (sizes(4:end) == 6 | sizes(4:end) == 2));
-%! assert (all (sizes(find (sizes(4:end) == 2) + 2) == 6));
-%! assert (sum (sizes), 120);
-%! assert (BATCH_TEST.batches{1}(:, 2:3), repmat ([-2.1 5], 16, 1));
-%! assert (result.output.localFinish.funccount, 120);
+%! ## A sweep takes quadratic programming steps, a design at a time, then
+%! ## scans the three variables, 16 values each (the held one is not among
+%! ## them), then polls six moves at a time, each poll that improves
+%! ## followed by its two combined moves where two or more variables
+%! ## improved; later sweeps again.
+%! assert (sizes(1), 1);
+%! first_scan = find (sizes > 1, 1);
+%! assert (sizes(first_scan:first_scan + 2), [16 16 16]);
+%! assert (all (sizes(1:first_scan - 1) == 1));
+%! sizes = sizes(first_scan:end);
+%! sizes = sizes(sizes > 1);
+%! assert (max (sizes) <= 16);
+%! assert (any (sizes == 6));
+%! assert (sum (BATCH_TEST.sizes(:, 1)), 400);
+%! scan = BATCH_TEST.batches{first_scan};
+%! assert (all (scan(:, 2:3) == scan(1, 2:3)));
+%! assert (numel (unique (scan(:, 1))), 16);
+%! assert (result.output.localFinish.funccount, 400);
 %! assert (result.fval < one_rastrigin (x));
 %! assert (result.fval, one_rastrigin (result.x), 1e-12);
 %! ## The pattern search alone, without a budget: from [5 1 1] the first
@@ -132,6 +142,9 @@
 %! ## improve, each along its own variable, so the next batch tries them
 %! ## combined, once and twice over; the next poll starts from the best of
 %! ## all, the move twice over, [3 -1 -1], and so on.
+%! ## (Whole variables: no quadratic programming steps come first.)
+%! problem = finish_problem (@batch_rastrigin, [-5 -5 -5], [5 5 5], ...
+%!                           "UseVectorized", true, "IntCon", 1:3);
 %! reset_sizes ();
 %! result = finish_from (problem, [5 1 1], Inf);
 %! assert (BATCH_TEST.batches{1}, [4 1 1; 5 2 1; 5 0 1; 5 1 2; 5 1 0]);
