@@ -140,9 +140,14 @@ answer = [];
 sweep = 0;
 while used < budget && time_left(deadline) > 0
   sweep = sweep + 1;
-  [best, smooth, row] = smooth_step(problem, best, budget - used, deadline);
-  used = used + smooth;
-  answer = newer(answer, row);
+  smooth = 0;
+  % Without constraints the steps run once, in the first sweep: a design
+  % at a time, they cost far more than a batch's own work per design.
+  if sweep == 1 || problem.constraints.any
+    [best, smooth, row] = smooth_step(problem, best, budget - used, deadline);
+    used = used + smooth;
+    answer = newer(answer, row);
+  end
   [best, spent, row] = scan(problem, best, budget - used, deadline, sweep);
   used = used + spent;
   answer = newer(answer, row);
