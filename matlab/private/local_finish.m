@@ -236,11 +236,8 @@ searched = find(~problem.fixed);
 if isempty(searched) || budget < 1
   return;
 end
-span = problem.ub - problem.lb;
-step = 0.1 * span;
+step = first_steps(problem);
 integer = problem.integer;
-step(integer) = max(1, round(step(integer)));
-smallest = 1e-9 * max(span, 1);
 while used < budget
   improved = false;
   for i = searched
@@ -269,14 +266,34 @@ while used < budget
   if improved
     continue;
   end
-  real = ~integer & ~problem.fixed;
-  integer_steps = step(integer & ~problem.fixed);
-  if all(step(real) < smallest(real)) && all(integer_steps <= 1)
+  [step, spent] = halved_steps(problem, step);
+  if spent
     return;
   end
-  step(real) = step(real) / 2;
-  step(integer) = max(1, floor(step(integer) / 2));
 end
+end
+
+% The pattern search's first steps: a tenth of each range, whole steps of 1
+% or more for integer variables.
+function step = first_steps(problem)
+step = 0.1 * (problem.ub - problem.lb);
+integer = problem.integer;
+step(integer) = max(1, round(step(integer)));
+end
+
+% The steps after a poll that found nothing better: halved (integer ones
+% kept whole and at least 1), unless every real step is already negligible
+% and every integer step is 1, in which case the search is SPENT.
+function [step, spent] = halved_steps(problem, step)
+integer = problem.integer;
+real = ~integer & ~problem.fixed;
+smallest = 1e-9 * max(problem.ub - problem.lb, 1);
+spent = all(step(real) < smallest(real)) && all(step(integer & ~problem.fixed) <= 1);
+if spent
+  return;
+end
+step(real) = step(real) / 2;
+step(integer) = max(1, floor(step(integer) / 2));
 end
 
 % The scan's values of variable I in a sweep: 16 evenly spaced across its
@@ -315,12 +332,7 @@ searched = find(~problem.fixed);
 if isempty(searched) || budget < 1
   return;
 end
-span = problem.ub - problem.lb;
-step = 0.1 * span;
-integer = problem.integer;
-step(integer) = max(1, round(step(integer)));
-smallest = 1e-9 * max(span, 1);
-real = ~integer & ~problem.fixed;
+step = first_steps(problem);
 while used < budget && time_left(deadline) > 0
   Y = poll_moves(problem, best.x, step, searched);
   Y = Y(1:min(end, budget - used), :);
@@ -337,11 +349,10 @@ while used < budget && time_left(deadline) > 0
   if improved
     continue;
   end
-  if all(step(real) < smallest(real)) && all(step(integer & ~problem.fixed) <= 1)
+  [step, spent] = halved_steps(problem, step);
+  if spent
     return;
   end
-  step(real) = step(real) / 2;
-  step(integer) = max(1, floor(step(integer) / 2));
 end
 end
 
