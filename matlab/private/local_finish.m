@@ -181,8 +181,12 @@ answer = [];
 if ~problem.constraints.any && strcmp(problem.evaluator, 'serial')
   return;
 end
+try_rows = [];
+if ~strcmp(problem.evaluator, 'serial')
+  try_rows = @(Y) finish_rows(problem, Y);
+end
 [best, used, answer] = smooth_polish(problem, best, budget, deadline, ...
-                                     @(x) finish_score(problem, x));
+                                     @(x) finish_score(problem, x), try_rows);
 end
 
 function answer = newer(answer, row)
@@ -388,30 +392,31 @@ end
 % down, by its step within the bounds; moves that change nothing are left
 % out.
 function Y = poll_moves(problem, x, step, searched)
-Y = zeros(2 * numel(searched), numel(x));
-rows = 0;
-for i = searched
-  for direction = [1, -1]
-    y = x;
-    y(i) = min(max(y(i) + direction * step(i), problem.lb(i)), problem.ub(i));
-    if problem.integer(i)
-      y(i) = round(y(i));
-    end
-    if y(i) ~= x(i)
-      rows = rows + 1;
-      Y(rows, :) = y;
-    end
-  end
+k = numel(searched);
+columns = reshape([searched; searched], 1, 2 * k);
+moved = x(columns) + repmat([1, -1], 1, k) .* step(columns);
+moved = min(max(moved, problem.lb(columns)), problem.ub(columns));
+whole = problem.integer(columns);
+moved(whole) = round(moved(whole));
+keep = moved ~= x(columns);
+Y = repmat(x, nnz(keep), 1);
+Y(sub2ind(size(Y), 1:nnz(keep), columns(keep))) = moved(keep);
 end
-Y = Y(1:rows, :);
+
+% The designs of Y, a row each, scored in one batch as FINISH_SCORE scores
+% one: F the scores (NaN and infinities made Inf), V the violations, ROWS
+% FUN's answers.
+function [f, v, rows] = finish_rows(problem, Y)
+rows = batch_scores(problem, Y);
+f = rows;
+f(~isfinite(f)) = Inf;
+v = batch_violations(problem.constraints, Y);
 end
 
 % The batch Y scored; BEST is replaced by its best design, the first of
 % equals, when that ranks before it.
 function [best, improved, f, v] = best_of_batch(problem, best, Y)
-f = batch_scores(problem, Y);
-f(~isfinite(f)) = Inf;
-v = batch_violations(problem.constraints, Y);
+[f, v] = finish_rows(problem, Y);
 pick = best_row(f, v);
 improved = ranks_before(f(pick), v(pick), best.f, best.v);
 if improved

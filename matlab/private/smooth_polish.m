@@ -1,7 +1,7 @@
-function [best, used, answer] = smooth_polish(problem, best, budget, deadline, try_design)
+function [best, used, answer] = smooth_polish(problem, best, budget, deadline, try_design, try_rows)
 %SMOOTH_POLISH  Local search of the real variables by quadratic programming steps.
 %   [BEST, USED, ANSWER] = SMOOTH_POLISH(PROBLEM, BEST, BUDGET, DEADLINE,
-%   TRY_DESIGN) polishes the design BEST (a structure of the design x, a
+%   TRY_DESIGN, TRY_ROWS) polishes the design BEST (a structure of the design x, a
 %   row, its score f and violation v) by moving its real searched
 %   variables, the others held, with sequential quadratic programming
 %   over PROBLEM's bounds and constraints (Octave's sqp; fmincon where it
@@ -11,7 +11,11 @@ function [best, used, answer] = smooth_polish(problem, best, budget, deadline, t
 %   as the finish does: [TRIED, ROW], TRIED as BEST, ROW the objective's
 %   answer. Returns the best design seen, as RANKS_BEFORE ranks them, after
 %   at most BUDGET scores and before DEADLINE, the scores it made, and the
-%   answer ROW of the best when it is new ([] otherwise).
+%   answer ROW of the best when it is new ([] otherwise). TRY_ROWS, when
+%   given and not empty, scores designs a row each at once, [F, V, ROWS] as
+%   the finish's batches score them: the differences of a gradient then
+%   cost one batch, with the same designs, the same scores and the same
+%   order as one design at a time.
 %
 %   Gradients come from differences, so the polish pays off where a design
 %   is smooth in its real variables, as engineering designs mostly are: it
@@ -19,6 +23,9 @@ function [best, used, answer] = smooth_polish(problem, best, budget, deadline, t
 %   where a move of one variable at a time cannot. On rougher designs it
 %   only spends evaluations, and it never returns a worse design.
 
+if nargin < 6
+  try_rows = [];
+end
 state = struct('best', best, 'answer', [], 'used', 0);
 real = ~problem.fixed & ~problem.integer;
 if ~any(real) || budget < 1 || isempty(smooth_solver())
@@ -28,7 +35,8 @@ if ~any(real) || budget < 1 || isempty(smooth_solver())
 end
 quiet = warning('off', 'Octave:SQP-QP-subproblem');
 restore = onCleanup(@() warning(quiet));
-state = solve_reals(problem, state, real, budget, deadline, try_design);
+scorers = struct('one', try_design, 'rows', try_rows);
+state = solve_reals(problem, state, real, budget, deadline, scorers);
 steps = find(problem.integer & ~problem.fixed);
 improved = ~isempty(steps);
 while improved && state.used < budget && time_left(deadline) > 0
@@ -42,7 +50,7 @@ while improved && state.used < budget && time_left(deadline) > 0
       end
       [tried, row] = try_design(y);
       trial = struct('best', tried, 'answer', row, 'used', state.used + 1);
-      trial = solve_reals(problem, trial, real, budget, deadline, try_design);
+      trial = solve_reals(problem, trial, real, budget, deadline, scorers);
       state.used = trial.used;
       if ranks_before(trial.best.f, trial.best.v, state.best.f, state.best.v)
         state.best = trial.best;
@@ -72,35 +80,104 @@ end
 % its score, so the best feasible one lies on that edge. The first run
 % comes first because a solver started far from the edge reaches it more
 % surely on the constraints as given.
-function state = solve_reals(problem, state, real, budget, deadline, try_design)
-state = polish_reals(problem, state, real, budget, deadline, try_design, 0);
+function state = solve_reals(problem, state, real, budget, deadline, scorers)
+state = polish_reals(problem, state, real, budget, deadline, scorers, 0);
 slack = problem.constraints.tolerance * (1 - 1e-3);
-if slack > 0 && state.best.v == 0
-  state = polish_reals(problem, state, real, budget, deadline, try_design, slack);
+if problem.constraints.any && slack > 0 && state.best.v == 0
+  state = polish_reals(problem, state, real, budget, deadline, scorers, slack);
 end
 end
 
 % One run of the solver over the REAL variables from STATE.best; every
 % design it scores counts, and the best of them is kept.
-function state = polish_reals(problem, state, real, budget, deadline, try_design, slack)
+function state = polish_reals(problem, state, real, budget, deadline, scorers, slack)
 spent = 'zorvex_minimize:polishSpent';
 user_error = [];
 base = state.best.x;
+last = struct('y', [], 'f', []);
+stalled = struct('since', Inf, 'steps', 0);
   function f = objective(y)
     if state.used >= budget || time_left(deadline) <= 0
       error(spent, 'the polish has spent its evaluations');
     end
     try
-      [tried, row] = try_design(with_reals(y));
+      [tried, row] = scorers.one(with_reals(y));
     catch err
       user_error = err;
       rethrow(err);
     end
     state.used = state.used + 1;
     f = tried.f;
+    last = struct('y', y, 'f', f);
     if ranks_before(tried.f, tried.v, state.best.f, state.best.v)
       state.best = tried;
       state.answer = row;
+    end
+  end
+  % The solver's own forward differences, in one batch where designs can
+  % be scored so: the solver asks for a gradient where it has just scored
+  % a design.
+  function g = gradient(y)
+    if ~isequal(y, last.y)
+      objective(y);
+    end
+    stop_when_stalled();
+    f0 = last.f;
+    delta = sqrt(eps);
+    m = numel(y);
+    if isempty(scorers.rows)
+      g = zeros(m, 1);
+      for i = 1:m
+        probe = y;
+        probe(i) = probe(i) + delta;
+        g(i) = (objective(probe) - f0) / delta;
+      end
+      return;
+    end
+    Y = repmat(y', m, 1);
+    for i = 1:m
+      Y(i, i) = Y(i, i) + delta;
+    end
+    Y = Y(1:min(m, budget - state.used), :);
+    if isempty(Y) || time_left(deadline) <= 0
+      error(spent, 'the polish has spent its evaluations');
+    end
+    X = repmat(base, size(Y, 1), 1);
+    X(:, real) = Y;
+    try
+      [f, v, rows] = scorers.rows(X);
+    catch err
+      user_error = err;
+      rethrow(err);
+    end
+    for i = 1:size(X, 1)
+      state.used = state.used + 1;
+      if ranks_before(f(i), v(i), state.best.f, state.best.v)
+        state.best = struct('x', X(i, :), 'f', f(i), 'v', v(i));
+        state.answer = rows(i, :);
+      end
+    end
+    if size(X, 1) < m
+      error(spent, 'the polish has spent its evaluations');
+    end
+    g = (f - f0) / delta;
+  end
+  % Without constraints the solver keeps taking steps that gain less than
+  % rounding long after it has converged; three solver steps that gain
+  % nothing end the run.
+  function stop_when_stalled()
+    if problem.constraints.any
+      return;
+    end
+    f = state.best.f;
+    since = stalled.since;
+    if f < since && (isinf(since) || f < since - 1e-12 * max(1, abs(since)))
+      stalled = struct('since', f, 'steps', 0);
+      return;
+    end
+    stalled.steps = stalled.steps + 1;
+    if stalled.steps >= 3
+      error(spent, 'the polish has stalled');
     end
   end
   function x = with_reals(y)
@@ -130,9 +207,18 @@ base = state.best.x;
 y0 = base(real)';
 lb = problem.lb(real)';
 ub = problem.ub(real)';
+phi = {@objective, @gradient};
+% Without constraints the solver is given none: it would take differences
+% of empty ones at every step.
+g = [];
+h = [];
+if problem.constraints.any
+  g = @equalities;
+  h = @inequalities;
+end
 try
   if strcmp(smooth_solver(), 'sqp')
-    sqp(y0, @objective, @equalities, @inequalities, lb, ub, 100, 1e-12);
+    sqp(y0, phi, g, h, lb, ub, 100, 1e-12);
   else
     options = optimoptions('fmincon', 'Algorithm', 'sqp', 'Display', 'off', ...
                            'MaxFunctionEvaluations', budget - state.used);

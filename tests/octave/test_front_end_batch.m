@@ -117,15 +117,16 @@
 %! x = [0.9 -2.1 5];
 %! result = finish_from (problem, x, 400);
 %! sizes = BATCH_TEST.sizes(:, 1)';
-%! ## A sweep takes quadratic programming steps, a design at a time, then
+%! ## A sweep takes quadratic programming steps, each gradient's three
+%! ## differences in one batch and the other designs one at a time, then
 %! ## scans the three variables, 16 values each (the held one is not among
 %! ## them), then polls six moves at a time, each poll that improves
 %! ## followed by its two combined moves where two or more variables
 %! ## improved; later sweeps again.
-%! assert (sizes(1), 1);
-%! first_scan = find (sizes > 1, 1);
+%! assert (sizes(1:2), [1 3]);
+%! first_scan = find (sizes == 16, 1);
 %! assert (sizes(first_scan:first_scan + 2), [16 16 16]);
-%! assert (all (sizes(1:first_scan - 1) == 1));
+%! assert (all (ismember (sizes(1:first_scan - 1), [1 3])));
 %! sizes = sizes(first_scan:end);
 %! sizes = sizes(sizes > 1);
 %! assert (max (sizes) <= 16);
@@ -175,6 +176,56 @@
 %! [c, ~] = batch_disc (x);
 %! assert (c <= 1e-3);
 
+%!function f = rosenbrock_rows (X)
+%!  f = sum (100 * (X(:, 2:end) - X(:, 1:end-1) .^ 2) .^ 2 + (1 - X(:, 1:end-1)) .^ 2, 2);
+%!endfunction
+
+%!function [f, v, answers] = polish_rows (problem, X)
+%!  global BATCH_TEST
+%!  BATCH_TEST.sizes(end + 1, :) = size (X);
+%!  f = answers = rosenbrock_rows (X);
+%!  v = zorvex_test_private_call ("batch_violations", problem.constraints, X);
+%!endfunction
+
+%!function [tried, answer] = polish_one (problem, x)
+%!  [f, v, answer] = polish_rows (problem, x);
+%!  tried = struct ("x", x, "f", f, "v", v);
+%!endfunction
+
+%!test
+%! ## The quadratic programming steps take each gradient's differences in
+%! ## one batch, yet score the same designs in the same order as the
+%! ## solver's own differences one design at a time: the same answer and
+%! ## count, with and without constraints, and where the budget ends in
+%! ## a line search (7) or within a gradient (11): from this start the
+%! ## solver scores 1 design, 4 differences, 4 steps of a line search,
+%! ## then 4 differences again.
+%! global BATCH_TEST
+%! plain = finish_problem (@(x) 0, -2 * ones (1, 4), 2 * ones (1, 4));
+%! cut = finish_problem (@(x) 0, -2 * ones (1, 4), 2 * ones (1, 4), ...
+%!                       "Aineq", [1 1 0 0], "bineq", 1.5, "ConstraintTolerance", 0);
+%! x0 = [-1.2 1 0.3 -0.5];
+%! for problem = {plain, cut}
+%!   problem = problem{1};
+%!   for budget = [300, 7, 11]
+%!     start = struct ("x", x0, "f", rosenbrock_rows (x0), ...
+%!                     "v", zorvex_test_private_call ("batch_violations", problem.constraints, x0));
+%!     one = @(x) polish_one (problem, x);
+%!     reset_sizes ();
+%!     [b1, used1, a1] = zorvex_test_private_call ("smooth_polish", problem, start, budget, Inf, one);
+%!     assert (all (BATCH_TEST.sizes(:, 1) == 1));
+%!     reset_sizes ();
+%!     [b2, used2, a2] = zorvex_test_private_call ("smooth_polish", problem, start, budget, Inf, ...
+%!                                                 one, @(X) polish_rows (problem, X));
+%!     assert ({b2, used2, a2}, {b1, used1, a1});
+%!     assert (sum (BATCH_TEST.sizes(:, 1)), used1);
+%!     if (budget > 100)
+%!       assert (any (BATCH_TEST.sizes(:, 1) == 4));
+%!       assert (b1.f < start.f);
+%!     endif
+%!   endfor
+%! endfor
+
 %!test
 %! ## A vectorized FUN that scores the wrong number of designs ends the call,
 %! ## naming the sizes: at the check (2 scores for 1 design), in a search
@@ -200,7 +251,7 @@
 %!   error ("test:noError", "no error");
 %! catch err
 %!   assert (err.identifier, "zorvex_minimize:badObjectiveAnswer");
-%!   assert (! isempty (strfind (err.message, "for a batch of 16 designs")), err.message);
+%!   assert (! isempty (strfind (err.message, "for a batch of 2 designs")), err.message);
 %! end_try_catch
 %! try
 %!   zorvex_minimize (@(X) sum (X, 2), [-1 -1], [1 1], "UseVectorized", true, ...
