@@ -25,12 +25,40 @@ function out = recorder(command, varargin)
 
 persistent state
 if isnumeric(command)
+  % The record is updated here, in place: handed to a subfunction and
+  % back, every array it changes would be copied at every generation.
+  out = 989;
+  generation = varargin{3};
+  k = state.n;
+  % The module's final call after a stop repeats the last generation.
+  if k > 0 && generation == state.generation(k)
+    return;
+  end
   violation = 0;
   if numel(varargin) >= 4
     violation = varargin{4};
   end
-  [state, out] = record_generation(state, command, varargin{1}, ...
-                                   varargin{3}, violation);
+  k = k + 1;
+  state.n = k;
+  state.generation(k) = generation;
+  state.best(k) = command;
+  state.average(k) = varargin{1};
+  state.violation(k) = violation;
+  if k == 1 || improves(state, command, violation)
+    state.improved = k;
+  end
+  if state.table || state.live || state.has_user_functions
+    [state, out] = report_generation(state);
+    return;
+  end
+  if generation < state.opts.MaxGenerations
+    exitflag = stop_rule(state.opts, state.best, state.user.StartTime, ...
+                         false, state.violation, k);
+    if exitflag ~= 0
+      state.exitflag = exitflag;
+      out = 990;
+    end
+  end
   return;
 end
 if isempty(state)
@@ -76,22 +104,14 @@ r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
            'has_user_functions', ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn));
 end
 
-function [state, code] = record_generation(state, best, average, generation, violation)
+% The rest of a generation where the table, the live figure or the user's
+% functions show it.
+function [state, code] = report_generation(state)
 code = 989;
 k = state.n;
-% The module's final call after a stop repeats the last generation.
-if k > 0 && generation == state.generation(k)
-  return;
-end
-k = k + 1;
-state.n = k;
-state.generation(k) = generation;
-state.best(k) = best;
-state.average(k) = average;
-state.violation(k) = violation;
-if k == 1 || improves(state, best, violation)
-  state.improved = k;
-end
+generation = state.generation(k);
+best = state.best(k);
+violation = state.violation(k);
 stall = k - state.improved;
 if state.table
   shown_violation = [];
@@ -99,8 +119,8 @@ if state.table
     shown_violation = violation;
   end
   show_generation(k == 1 && state.header, generation, ...
-                  state.before + evaluations(state), best, average, stall, ...
-                  shown_violation);
+                  state.before + evaluations(state), best, ...
+                  state.average(k), stall, shown_violation);
 end
 if state.live
   live_figure('update', state.opts.PlotTitle, history_of(state));
@@ -109,8 +129,7 @@ end
 if generation >= state.opts.MaxGenerations
   return;
 end
-% The state that output and plot functions see is built only for them: this
-% runs at every generation.
+% The state that output and plot functions see is built only for them.
 stopped_by_user = false;
 if state.has_user_functions
   state.user = user_state(state, stall);
@@ -118,8 +137,8 @@ if state.has_user_functions
                                                       state.user, ...
                                                       init_or_iter(k));
 end
-exitflag = stop_rule(state.opts, state.best(1:k), state.user.StartTime, ...
-                     stopped_by_user, state.violation(1:k));
+exitflag = stop_rule(state.opts, state.best, state.user.StartTime, ...
+                     stopped_by_user, state.violation, k);
 if exitflag ~= 0
   state.exitflag = exitflag;
   code = 990;

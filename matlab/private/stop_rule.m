@@ -1,4 +1,4 @@
-function exitflag = stop_rule(opts, best, start_time, stopped_by_user, violation)
+function exitflag = stop_rule(opts, best, start_time, stopped_by_user, violation, k)
 %STOP_RULE  The stopping rule of a search that holds now, as an EXITFLAG, or 0.
 %   EXITFLAG = STOP_RULE(OPTS, BEST, START_TIME, STOPPED_BY_USER) looks at
 %   BEST, the best score of every generation so far (a column), the TIC
@@ -12,22 +12,26 @@ function exitflag = stop_rule(opts, best, start_time, stopped_by_user, violation
 %   FitnessLimit. While the best design is infeasible the stall rule
 %   measures the change of its violation, and a best design that became
 %   feasible within the window has not stalled.
+%   EXITFLAG = STOP_RULE(..., VIOLATION, K) looks at the first K entries
+%   of BEST and VIOLATION only (default: all of them).
 
-k = numel(best);
+if nargin < 6
+  k = numel(best);
+end
 if nargin < 5
   violation = zeros(k, 1);
 end
-now_best = best(k);
-feasible = violation(k) == 0;
-stall = opts.MaxStallGenerations;
+% This runs at every generation of every search: the common case, a
+% search going on without a stall, takes few statements.
 exitflag = 0;
+stall = opts.MaxStallGenerations;
 if stopped_by_user
   exitflag = -1;
-elseif feasible && now_best <= opts.FitnessLimit
+elseif violation(k) == 0 && best(k) <= opts.FitnessLimit
   exitflag = 5;
 elseif k > stall && stalled(best, violation, k - stall, k, opts)
   exitflag = 1;
-elseif isfinite(opts.MaxTime) && toc(start_time) > opts.MaxTime
+elseif opts.MaxTime < Inf && toc(start_time) > opts.MaxTime
   exitflag = -5;
 end
 end
@@ -35,19 +39,26 @@ end
 % Whether the best of generation K is little better than that of THEN. A
 % NaN violation counts as the largest.
 function yes = stalled(best, violation, then, k, opts)
-violation(isnan(violation)) = Inf;
-if violation(then) == 0
+before = violation(then);
+now = violation(k);
+if before == 0
   change = best(then) - best(k);
   scale = best(k);
-elseif violation(k) == 0
+elseif now == 0
   yes = false;
   return;
-else
+elseif isnan(now)
   change = 0;
-  if violation(then) ~= violation(k)
-    change = violation(then) - violation(k);
-  end
-  scale = violation(k);
+  scale = Inf;
+elseif before == now
+  change = 0;
+  scale = now;
+elseif isnan(before)
+  change = Inf;
+  scale = now;
+else
+  change = before - now;
+  scale = now;
 end
 yes = change / (k - then) <= opts.FunctionTolerance * max(1, abs(scale));
 end

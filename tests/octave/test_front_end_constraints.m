@@ -155,11 +155,18 @@
 %!   [2; 2; 0.5],   [0.5; 0.5; 0],            5
 %!   [5; 5; 5],     [NaN; NaN; NaN],          1
 %!   [5; 5; 5],     [NaN; NaN; 1],            0
+%!   [5; 5; 5],     [1; 1; NaN],              1
 %! };
 %! for k = 1:rows (cases)
 %!   flag = zorvex_test_private_call ("stop_rule", opts, cases{k, 1}, tic (), false, cases{k, 2});
 %!   assert ([k, flag], [k, cases{k, 3}]);
 %! endfor
+%! ## Only the first K generations count: the records are kept with room
+%! ## to spare.
+%! best = [5; 5; 5; 0; 0];
+%! flags = cellfun (@(k) zorvex_test_private_call ("stop_rule", opts, best, tic (), ...
+%!                                                  false, zeros (5, 1), k), {3, 5});
+%! assert (flags, [1 5]);
 
 %!test
 %! ## The 'iter' table: a violation column before the stall generations
