@@ -80,6 +80,57 @@ std::string fileNameOf(const mxArray *value, const char *field) {
   return textOf(value);
 }
 
+bool isLogicalFalse(const mxArray *value) {
+  return value && mxIsLogical(value) && !mxIsSparse(value) &&
+         mxGetNumberOfElements(value) == 1 && mxGetScalar(value) == 0.0;
+}
+
+void refuseStop(const std::string &why) {
+  raiseModuleError(zorvexError::kBadControlData, "ControlData.Stop" + why);
+}
+
+// A rule's value: a real number within [least, most], which range says.
+double ruleValueOf(const mxArray *value, const char *field, double least,
+                   double most, const char *range) {
+  const double x = isRealNumericScalar(value) ? mxGetScalar(value) : NAN;
+  if (!(x >= least && x <= most))
+    refuseStop(std::string(".") + field + " must be " + range + " (read " +
+               describeValue(value) + ")");
+  return x;
+}
+
+StopSettings stopOf(const mxArray *value) {
+  StopSettings stop;
+  if (!value || (mxIsEmpty(value) && !mxIsStruct(value)))
+    return stop;
+  if (!mxIsStruct(value) || mxGetNumberOfElements(value) != 1) {
+    refuseStop(" must be a structure (read " + describeValue(value) + ")");
+    return stop;
+  }
+  for (int k = 0; k < mxGetNumberOfFields(value); ++k) {
+    const std::string name = mxGetFieldNameByNumber(value, k);
+    const mxArray *field = mxGetField(value, 0, name.c_str());
+    if (name == "MaxStallGenerations")
+      stop.maxStallGenerations =
+          std::floor(ruleValueOf(field, "MaxStallGenerations", 1, HUGE_VAL,
+                                 "a number of generations, 1 or more"));
+    else if (name == "FunctionTolerance")
+      stop.functionTolerance = ruleValueOf(field, "FunctionTolerance", 0,
+                                           HUGE_VAL, "a number, 0 or more");
+    else if (name == "FitnessLimit")
+      stop.fitnessLimit = ruleValueOf(field, "FitnessLimit", -HUGE_VAL,
+                                      HUGE_VAL, "a number, not NaN");
+    else if (name == "MaxTime")
+      stop.maxTime =
+          ruleValueOf(field, "MaxTime", 0, HUGE_VAL, "seconds, 0 or more");
+    else
+      refuseStop(" has no rule " + name +
+                 " (MaxStallGenerations, FunctionTolerance, FitnessLimit, "
+                 "MaxTime)");
+  }
+  return stop;
+}
+
 } // namespace
 
 ControlOptions ControlOptions::Read(const MLInterface &controlData) {
@@ -94,6 +145,8 @@ ControlOptions ControlOptions::Read(const MLInterface &controlData) {
   options.batchDistances =
       switchOf(controlData.FindField("BatchDistances"), "BatchDistances", true);
   options.batch = switchOf(controlData.FindField("Batch"), "Batch");
+  options.progressOff = isLogicalFalse(controlData.FindField("Progress"));
+  options.stop = stopOf(controlData.FindField("Stop"));
   if (options.batch && !options.scoreOnly)
     raiseModuleError(zorvexError::kBadControlData,
                      "ControlData.Batch needs ControlData.ScoreOnly = true: "

@@ -7,8 +7,22 @@
 
 #include "MLInterface.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+
+// Stop: stopping rules that the module applies after every generation
+// (see GenerationRecord), each off when absent.
+struct StopSettings {
+  // The best score of the last MaxStallGenerations generations changed by
+  // at most FunctionTolerance x max(1, |best|) per generation on average.
+  double maxStallGenerations = HUGE_VAL;
+  double functionTolerance = 0.0;
+  // A feasible best score at or below FitnessLimit.
+  double fitnessLimit = -HUGE_VAL;
+  // Seconds since the call began.
+  double maxTime = HUGE_VAL;
+};
 
 struct ControlOptions {
   // Seed: restarts the random stream; 0 when absent (seeded from the clock
@@ -35,6 +49,10 @@ struct ControlOptions {
   // Batch: the objective scores a whole set of designs per call, one a row
   // (see BatchObjective.h); only with ScoreOnly. False when absent.
   bool batch = false;
+  // Progress false: no progress callback at all, neither "RAve" nor
+  // another; the generations are only recorded (see GenerationRecord).
+  bool progressOff = false;
+  StopSettings stop;
 
   static ControlOptions Read(const MLInterface &controlData);
 };

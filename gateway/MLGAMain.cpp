@@ -67,7 +67,7 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   const TraceFileScope trace(nrhs == 3 ? prhs[2] : nullptr);
 
   modulePrintf("%s", kBanner);
-  if (nlhs != 3) {
+  if (nlhs != 3 && nlhs != 4) {
     raiseModuleError(zorvexError::kOutputCount,
                      "Output must be Genome, Result, FOpt(Result)\n");
     return;
@@ -122,6 +122,8 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   }
   plhs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
   mxGetPr(plhs[2])[0] = static_cast<double>(SideFunNum);
+  if (nlhs == 4)
+    plhs[3] = record_.toStruct();
 }
 
 void MLGAMain::RunCalculate(std::unique_ptr<double[]> &P_SideFun,

@@ -1,9 +1,11 @@
 // The driver of one module call: checks the arguments, binds and prints the
 // three input structures, runs the search and builds the three outputs
-// [Genome, Result, FOpt(Result)].
+// [Genome, Result, FOpt(Result)], and a fourth, the record of the
+// generations (see GenerationRecord), when it is asked for.
 #ifndef ZORVEX_GATEWAY_MLGAMAIN_H
 #define ZORVEX_GATEWAY_MLGAMAIN_H
 
+#include "GenerationRecord.h"
 #include "MLIO.h"
 #include "MLInterface.h"
 #include "mex.h"
@@ -65,6 +67,8 @@ private:
   void ApplyRunSettings(MLInterface &parameters, MLInterface &controlData);
 
   MLIO io_;
+  // The generations of the last run, the fourth output when asked for.
+  GenerationRecord record_;
 };
 
 #endif

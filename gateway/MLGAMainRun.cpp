@@ -9,6 +9,7 @@
 #include "DesignValues.h"
 #include "FieldEntry.h"
 #include "GABlendCrossover.h"
+#include "GenerationRecord.h"
 #include "MLCallback.h"
 #include "MLEvalData.h"
 #include "MixedGenome.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -123,7 +125,8 @@ private:
 // constraints.
 class ProgressCall {
 public:
-  ProgressCall(MLCallback &callee, bool withViolation)
+  // Without a callee the inputs are still filled, for the record.
+  ProgressCall(MLCallback *callee, bool withViolation)
       : callee_(callee), count_(withViolation ? 5 : 4) {
     for (int k = 0; k < count_; ++k)
       inputs_[k] = mxCreateDoubleMatrix(1, 1, mxREAL);
@@ -153,11 +156,17 @@ public:
       modulePrintf(" PRINT ! mxGetPr(ia[%d]) =  %f\n", k, value(k));
   }
 
+  double best() const { return value(0); }
+  double average() const { return value(1); }
+
   // Calls "RAve" and returns its answer truncated; an answer that is not a
-  // number gives 0, which no caller accepts.
-  int call() {
+  // number gives 0, which no caller accepts. Without a callee, answers
+  // expected.
+  int call(int expected) {
+    if (!callee_)
+      return expected;
     mxArray *answer[1] = {nullptr};
-    callee_.Call(1, answer, count_, inputs_);
+    callee_->Call(1, answer, count_, inputs_);
     const ArrayOwner owner(answer[0]);
     return codeOf(answer[0]);
   }
@@ -171,7 +180,7 @@ private:
   double &value(int k) { return mxGetPr(inputs_[k])[0]; }
   double value(int k) const { return mxGetPr(inputs_[k])[0]; }
 
-  MLCallback &callee_;
+  MLCallback *callee_;
   const int count_;
   mxArray *inputs_[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };
@@ -401,17 +410,20 @@ int sideResultCount(const MLEvalData *data, int DvarSize, double count) {
 // and the "RAve" protocol.
 class GenerationLoop {
 public:
+  // Without a progress callback (null) the generations are only recorded.
   GenerationLoop(MLGAMain &main, GABaseGA &hga, std::ofstream &bestLog,
                  std::ofstream &popLog, MLInterface &userData, int DvarSize,
-                 int period, MLCallback &progress, bool withViolation)
+                 int period, MLCallback *progress, bool withViolation,
+                 GenerationRecord &record)
       : main_(main), hga_(hga), bestLog_(bestLog), popLog_(popLog),
         userData_(userData), DvarSize_(DvarSize), period_(period),
         progress_(progress, withViolation),
-        mayStop_(!progress.UsesFixedName()) {}
+        mayStop_(progress && !progress->UsesFixedName()), record_(record) {}
 
-  // Reports on the present generation, calls "RAve", then steps the GA.
-  // Returns false, without stepping, when the progress callback asked the
-  // run to stop.
+  // Reports on the present generation, calls "RAve", records the
+  // generation, then steps the GA. Returns false, without stepping, when
+  // the progress callback asked the run to stop or a rule of
+  // ControlData.Stop holds.
   bool generation();
   // Reports on the final population, hands over the best genome's side
   // results, calls "RAve" a last time and closes the logs. Returns the best
@@ -432,6 +444,7 @@ private:
   // Only a Progress callback of ControlData may answer kProgressStop:
   // "RAve" itself keeps its two codes.
   const bool mayStop_;
+  GenerationRecord &record_;
 };
 
 // The best genome's part of a report: its design and the population's
@@ -476,14 +489,17 @@ bool GenerationLoop::generation() {
     modulePrintf("----------------\n");
     modulePrintf("Nb of clones before = %i\n", MLEvalData::GetNbClone());
   }
-  const int code = progress_.call();
+  const int code = progress_.call(kRAveGoOn);
   if (traceAbove(1)) {
     modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
     modulePrintf("Nb of clones after = %i\n", MLEvalData::GetNbClone());
   }
-  const bool stop = mayStop_ && code == kProgressStop;
-  if (code != kRAveGoOn && code != kRAveDone && !stop)
+  const bool asked = mayStop_ && code == kProgressStop;
+  if (code != kRAveGoOn && code != kRAveDone && !asked)
     raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
+  const bool ruled =
+      record_.add(gen, progress_.best(), progress_.average(), best.violation());
+  const bool stop = asked || ruled;
 
   if (reportDue)
     hga_.statistics().write(bestLog_);
@@ -531,11 +547,12 @@ float GenerationLoop::finish(std::unique_ptr<double[]> &P_SideFun,
   if (traceAbove(1))
     modulePrintf("$$$$$$$$$$$$$  *PP_SideFunNum = %i\n", SideFunNum);
 
-  const int code = progress_.call();
+  const int code = progress_.call(kRAveDone);
   if (traceAbove(1))
     modulePrintf(" Just after  mexCallMATLAB(n_out, oa, n_in, ia, RAve )\n\n");
   if (code != kRAveDone && !(mayStop_ && code == kProgressStop))
     raiseModuleError(zorvexError::kBadProgressAnswer, kRAveError);
+  record_.add(gen, progress_.best(), progress_.average(), best.violation());
 
   hga_.statistics().write(bestLog_);
   if (traceAbove(1))
@@ -591,8 +608,11 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
                            MLInterface &parameters, MLInterface &controlData) {
   // The optional fields are checked before anything is written.
   MLCallback objective("ROFm", controlData, "Objective");
-  MLCallback progress("RAve", controlData, "Progress");
   const ControlOptions options = ControlOptions::Read(controlData);
+  std::optional<MLCallback> progress;
+  if (!options.progressOff)
+    progress.emplace("RAve", controlData, "Progress");
+  record_.start(options.stop);
   const std::uint32_t seed = options.seed;
   const ObjectiveCallbackInUse objectiveInUse(objective, options.scoreOnly);
 
@@ -680,9 +700,11 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
 
   // "RAve" itself keeps its four inputs.
   const bool progressViolation =
-      constraints.active() && !progress.UsesFixedName();
+      constraints.active() && progress && !progress->UsesFixedName();
+  record_.expect(hga->nGenerations());
   GenerationLoop loop(*this, *hga, bestLog, popLog, userData, DvarSize, period,
-                      progress, progressViolation);
+                      progress ? &*progress : nullptr, progressViolation,
+                      record_);
   while (!hga->done() && loop.generation()) {
   }
   const float score = loop.finish(P_SideFun, SideFunNum);

@@ -98,6 +98,25 @@ function varargout = zorvex(varargin)
 %               scores = f(X), one design a row: see Batches below. Needs
 %               ScoreOnly true. false, or no field, scores one design per
 %               call.
+%     Progress  false: no progress function is called at all, not even
+%               RAve (see Record below).
+%     Stop      (optional) a structure of stopping rules, each field
+%               optional, checked after every generation; the run ends
+%               after the first generation where one holds:
+%                 FitnessLimit         a feasible best score at or below it;
+%                 MaxStallGenerations  with FunctionTolerance (default 0):
+%                                      the best score changed by at most
+%                                      FunctionTolerance x max(1, |best|)
+%                                      per generation on average over that
+%                                      many generations (while the best
+%                                      design is infeasible, its violation);
+%                 MaxTime              seconds since the call began.
+%
+%   [Genome, Result, FOpt, Record] = ZORVEX(...) also returns the record of
+%   the generations that a progress function sees: columns generation,
+%   best, mean (the population's average) and violation, one row per
+%   generation, and exitflag, the rule of Stop that ended the run (5
+%   FitnessLimit, 1 stall, -5 MaxTime) or 0.
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)
@@ -232,7 +251,7 @@ function varargout = zorvex(varargin)
 %                             row per design)
 %     zorvex:badControlData   ControlData.ScoreOnly or Batch is not true or
 %                             false, Batch without ScoreOnly, or a field of
-%                             Constraints is wrong
+%                             Constraints or Stop is wrong
 %     zorvex:badLogDir        ControlData.LogDir is not an existing folder
 %     zorvex:logFile          a log cannot be opened for writing
 %     zorvex:outOfMemory      the run could not get the memory it needs

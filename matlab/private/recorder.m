@@ -22,6 +22,10 @@ function out = recorder(command, varargin)
 %   STATE = RECORDER('end', OUTER) returns the current record
 %   (evaluations, the search's own count; history, exitflag and the output
 %   functions' state, user) and puts OUTER back.
+%   STATE = RECORDER('end', OUTER, RECORD) does the same for a search whose
+%   generations the module recorded and whose stopping rules it applied
+%   itself: RECORD is the module's record (columns generation, best, mean,
+%   violation and its exitflag).
 
 persistent state
 if isnumeric(command)
@@ -73,6 +77,9 @@ switch command
     out = state;
     state = fresh_record(varargin{:});
   case 'end'
+    if numel(varargin) > 1
+      state = taken_from_module(state, varargin{2});
+    end
     out = struct('evaluations', evaluations(state), ...
                  'history', history_of(state), ...
                  'exitflag', state.exitflag, 'user', state.user);
@@ -155,6 +162,16 @@ if violation == 0 && state.violation(j) == 0
 else
   yes = ranks_before(best, violation, state.best(j), state.violation(j));
 end
+end
+
+function state = taken_from_module(state, record)
+k = numel(record.generation);
+state.n = k;
+state.generation = record.generation;
+state.best = record.best;
+state.average = record.mean;
+state.violation = record.violation;
+state.exitflag = record.exitflag;
 end
 
 function flag = init_or_iter(k)

@@ -28,13 +28,23 @@ ControlData.TraceFile = trace_file;
 diagnose = strcmp(opts.Display, 'diagnose');
 
 table = any(strcmp(opts.Display, {'iter', 'diagnose'}));
+% When nothing shows the generations as they come, the module applies the
+% stopping rules and keeps the record itself: no call back per generation.
+watched = table || job.live || ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn);
+if ~watched
+  ControlData.Progress = false;
+  ControlData.Stop = struct('MaxStallGenerations', opts.MaxStallGenerations, ...
+                            'FunctionTolerance', opts.FunctionTolerance, ...
+                            'FitnessLimit', opts.FitnessLimit, ...
+                            'MaxTime', opts.MaxTime);
+end
 outer = recorder('begin', opts, table, job.live, job.before, job.header, ...
                  problem.constraints.any);
 try
   if job.live && job.search == 1
     live_figure('open', opts.PlotTitle);
   end
-  [Genome, Result, FOpt] = zorvex(UserData, Parameters, ControlData); %#ok<ASGLU>
+  [Genome, Result, FOpt, record] = zorvex(UserData, Parameters, ControlData); %#ok<ASGLU>
 catch err
   recorder('end', outer);
   if diagnose
@@ -42,7 +52,11 @@ catch err
   end
   rethrow(batch_error(err, problem));
 end
-state = recorder('end', outer);
+if watched
+  state = recorder('end', outer);
+else
+  state = recorder('end', outer, record);
+end
 if diagnose
   show_trace(fullfile(job.logDir, trace_file));
 end

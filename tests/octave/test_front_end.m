@@ -416,3 +416,28 @@
 %! unwind_protect_cleanup
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
+
+%!test
+%! ## Where nothing shows the generations (Display 'off' or 'final', no
+%! ## output or plot function) the module applies the stopping rules and
+%! ## records the generations itself; where the table shows them, the front
+%! ## end does. Both give the same searches: the same answers, exit flags,
+%! ## counts and histories, for each rule that ends a search.
+%! ring = @(x) deal (x(1)^2 + x(2)^2 - 1.5, []);
+%! cases = {
+%!   {@(x) sum ((x - 0.3) .^ 2), [-1 -1 -1], [1 1 1], "MaxStallGenerations", 5}
+%!   {@(x) sum (abs (x)), [-2 -2], [2 2], "FitnessLimit", 0.05, "MaxGenerations", 400}
+%!   {@(x) x(1) + x(2), [-2 -2], [2 2], "Nonlcon", ring, "MaxGenerations", 60}
+%!   {@(X) sum (X .^ 2, 2), [-1 -1], [1 1], "UseVectorized", true, "MaxFunctionEvaluations", 900}
+%!   {@(x) round (x(1))^2 + x(2)^2, [-3 -3], [3 3], "IntCon", 1, "FunctionTolerance", 1e-2}
+%! };
+%! for k = 1:numel (cases)
+%!   args = [cases{k}, {"Seed", 4, "PopulationSize", 12}];
+%!   [x1, f1, flag1, out1] = zorvex_minimize (args{:}, "Display", "off");
+%!   evalc ('[x2, f2, flag2, out2] = zorvex_minimize (args{:}, "Display", "iter");');
+%!   assert ([k, flag1, out1.funccount, out1.generations], ...
+%!           [k, flag2, out2.funccount, out2.generations]);
+%!   assert ({x1, f1}, {x2, f2});
+%!   assert ([out1.runs.exitflag], [out2.runs.exitflag]);
+%!   assert (out1.history, out2.history);
+%! endfor

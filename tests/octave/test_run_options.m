@@ -320,6 +320,73 @@
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
+%!function code = record_all (best, average, side, generation)
+%!  global RUN_OPTIONS_TEST
+%!  RUN_OPTIONS_TEST(end+1, :) = [best, average, side, generation];
+%!  code = 988 + (generation == 40);
+%!endfunction
+
+%!test
+%! ## Progress false: no progress callback at all, not even "RAve"; the
+%! ## module keeps the record a Progress callback would have seen (the
+%! ## fourth output) and applies the rules of Stop. The logs are those of
+%! ## a run with a callback.
+%! here = pwd ();
+%! dir = zorvex_test_scratch ();
+%! unwind_protect
+%!   cd (dir);
+%!   global RUN_OPTIONS_TEST ZORVEX_TEST
+%!   RUN_OPTIONS_TEST = zeros (0, 4);
+%!   zorvex_test_reset (4, [2.5 1 3 7]);
+%!   ZORVEX_TEST.rave_answer = @(generation) error ("test:rave", "RAve was called");
+%!   [u, p, c] = inputs ();
+%!   p.inN_GEN = 40;
+%!   c.ScoreOnly = true;
+%!   c.Objective = @bowl;
+%!   c.Progress = @record_all;
+%!   [g1, r1, f1, rec1] = zorvex (u, p, c);
+%!   log1 = fileread ('BestIndOfGen.log');
+%!   assert (rec1.generation, (0:40)');
+%!   assert ([rec1.best, rec1.mean], RUN_OPTIONS_TEST(:, 1:2));
+%!   assert (rec1.violation, zeros (41, 1));
+%!   assert (rec1.exitflag, 0);
+%!   c.Progress = false;
+%!   [g2, r2, f2, rec2] = zorvex (u, p, c);
+%!   assert ({g2, r2, f2, rec2}, {g1, r1, f1, rec1});
+%!   assert (fileread ('BestIndOfGen.log'), log1);
+%!   ## The rules, on the same run: the first generation whose best is at
+%!   ## most FitnessLimit ends it; a window of 3 generations without a
+%!   ## change of more than FunctionTolerance does too.
+%!   limit = rec1.best(10);
+%!   c.Stop = struct ('FitnessLimit', limit);
+%!   [g3, r3, f3, rec3] = zorvex (u, p, c);
+%!   stop = find (rec1.best <= limit, 1);
+%!   assert (rec3.exitflag, 5);
+%!   assert (rec3.generation, (0:stop - 1)');
+%!   assert (r3(4), rec1.best(stop));
+%!   log3 = fileread ('BestIndOfGen.log');
+%!   assert (! isempty (strfind (log3, sprintf ('====>> Generation no %d,', stop - 1))));
+%!   c.Stop = struct ('MaxStallGenerations', 3, 'FunctionTolerance', 0);
+%!   [~, ~, ~, rec4] = zorvex (u, p, c);
+%!   k = numel (rec4.generation);
+%!   assert (rec4.exitflag, 1);
+%!   assert (rec4.best(k - 3), rec4.best(k));
+%!   assert (all (rec1.best(4:k - 1) < rec1.best(1:k - 4)));
+%!   ## A wrong Stop is refused before the run.
+%!   for bad = {struct('MaxTime', -1), struct('Bogus', 1), 3, struct('FunctionTolerance', NaN)}
+%!     c.Stop = bad{1};
+%!     [~, ~, msg, id] = attempt (u, p, c);
+%!     assert (id, 'zorvex:badControlData');
+%!     assert (! isempty (strfind (msg, 'ControlData.Stop')), msg);
+%!   endfor
+%!   zorvex_test_reset (4);
+%!   check_next_call_works ();
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   clear -global RUN_OPTIONS_TEST ZORVEX_TEST;
+%!   zorvex_test_remove (dir);
+%! end_unwind_protect
+
 %!test
 %! ## A Progress callback that answers 990 ends the run after that
 %! ## generation, as after the last one: final report, a last progress call,

@@ -279,7 +279,15 @@ TEST_F(GatewayCallbacksTest, BadFieldsEndTheCallBeforeTheRun) {
       {"Objective", [] { return mexhost::makeScalar(3.0); }, objectiveMessage},
       {"Objective", [] { return mexhost::makeString(""); }, objectiveMessage},
       {"Objective", [] { return mxCreateCellMatrix(1, 1); }, objectiveMessage},
-      {"Progress", [] { return mxCreateLogicalMatrix(1, 1); }, progressMessage},
+      // false means no progress callback at all; true names none.
+      {"Progress",
+       [] {
+         mxArray *on = mxCreateLogicalMatrix(1, 1);
+         mxGetLogicals(on)[0] = true;
+         return on;
+       },
+       progressMessage},
+      {"Progress", [] { return mxCreateLogicalMatrix(1, 2); }, progressMessage},
       {"Progress", [] { return mexhost::makeStruct({}); }, progressMessage},
       {"Seed", [] { return mexhost::makeScalar(0.0); }, seedMessage},
       {"Seed", [] { return mexhost::makeScalar(-3.0); }, seedMessage},

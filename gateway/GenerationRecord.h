@@ -1,0 +1,58 @@
+// The figures of every generation of a run, for the caller that asks for
+// them (the module's fourth output), and the stopping rules of
+// ControlData.Stop applied to them as they come. A caller that watches
+// every generation itself gives a Progress callback; one that only needs
+// the rules and the record lets the module keep them, without a call back
+// per generation.
+#ifndef ZORVEX_GATEWAY_GENERATIONRECORD_H
+#define ZORVEX_GATEWAY_GENERATIONRECORD_H
+
+#include "ControlOptions.h"
+#include "mex.h"
+
+#include <chrono>
+#include <vector>
+
+class GenerationRecord {
+public:
+  // Exit flags, as the front end reports them.
+  static constexpr int kGoingOn = 0;
+  static constexpr int kStalled = 1;
+  static constexpr int kFitnessLimit = 5;
+  static constexpr int kTimeLimit = -5;
+
+  // Starts an empty record; the clock of MaxTime starts now, before the
+  // initial population is scored.
+  void start(const StopSettings &stop);
+  // The run's count of generations, once the GA knows it.
+  void expect(int generationCount);
+
+  // Records a generation: the best design's score and violation and the
+  // population's average. A repeat of the last generation recorded (the
+  // final report after a stop) is left out. Returns true when a rule of
+  // Stop holds; none is applied at the last generation, which ends the
+  // run anyway.
+  bool add(int generation, double best, double mean, double violation);
+
+  int exitflag() const { return exitflag_; }
+  std::size_t size() const { return generation_.size(); }
+
+  // A structure of columns generation, best, mean and violation, and the
+  // scalar exitflag.
+  mxArray *toStruct() const;
+
+private:
+  int ruleThatHolds() const;
+  bool stalled(std::size_t then, std::size_t now) const;
+
+  StopSettings stop_;
+  int generationCount_ = 0;
+  std::chrono::steady_clock::time_point started_;
+  std::vector<double> generation_;
+  std::vector<double> best_;
+  std::vector<double> mean_;
+  std::vector<double> violation_;
+  int exitflag_ = kGoingOn;
+};
+
+#endif
