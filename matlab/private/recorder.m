@@ -51,18 +51,7 @@ if isnumeric(command)
   if k == 1 || improves(state, command, violation)
     state.improved = k;
   end
-  if state.table || state.live || state.has_user_functions
-    [state, out] = report_generation(state);
-    return;
-  end
-  if generation < state.opts.MaxGenerations
-    exitflag = stop_rule(state.opts, state.best, state.user.StartTime, ...
-                         false, state.violation, k);
-    if exitflag ~= 0
-      state.exitflag = exitflag;
-      out = 990;
-    end
-  end
+  [state, out] = report_generation(state);
   return;
 end
 if isempty(state)
@@ -111,8 +100,8 @@ r = struct('count', 0, 'n', 0, 'generation', zeros(capacity, 1), ...
            'has_user_functions', ~isempty(opts.OutputFcn) || ~isempty(opts.PlotFcn));
 end
 
-% The rest of a generation where the table, the live figure or the user's
-% functions show it.
+% The rest of a generation: the table, the live figure and the user's
+% functions show it, and the stopping rules look at it.
 function [state, code] = report_generation(state)
 code = 989;
 k = state.n;
