@@ -52,7 +52,7 @@ pool.shape = problem.shape;
 if ~in_octave()
   return;
 end
-load_parallel_package();
+load_parallel_package('UseParallel and Cluster');
 if strcmp(pool.evaluator, 'cluster')
   pool.connection = connection;
   info = network_get_info(connection);
@@ -108,7 +108,7 @@ if ~in_octave()
   return;
 end
 if strcmp(pool.evaluator, 'cluster')
-  outcomes = on_servers(pool, chunks);
+  outcomes = on_cluster(pool, chunks);
 else
   outcomes = on_local_workers(pool, chunks);
 end
@@ -143,59 +143,18 @@ end
 scores = vertcat(parts{:});
 end
 
-% parcellfun's own loop, except that it waits for a result where Ctrl-C
-% reaches it (see run_restarts): each worker marks its chunk as started
-% and done (see zorvex_worker).
+% Each local worker scores a chunk; the workers hold the objective already.
 function outcomes = on_local_workers(pool, chunks)
-n = numel(chunks);
-outcomes = cell(1, n);
 mark = @(k) fullfile(pool.marks, sprintf('%d', k));
-sent = 0;
-received = 0;
-waiting = false(1, n);
-while received < n
-  while sent < n && feval('__parcellfun_send_next_args__', sent + 1, ...
-                          {chunks{sent + 1}, mark(sent + 1)})
-    sent = sent + 1;
-    waiting(sent) = true;
-  end
-  if ~any_done(mark, find(waiting))
-    pause(0.001);
-    continue;
-  end
-  try
-    % evalc keeps the package's messages about a lost worker off the screen.
-    evalc('[k, result] = feval(''__parcellfun_get_next_result__'');');
-  catch %#ok<CTCH>
-    error('zorvex_minimize:workersStopped', ...
-          'zorvex_minimize: the parallel evaluation stopped before its end (a worker process ended)');
-  end
-  outcomes(k) = result;
-  waiting(k) = false;
-  delete([mark(k) '.done']);
-  delete([mark(k) '.run']);
-  received = received + 1;
+[outcomes, stopped] = collect_marked(numel(chunks), ...
+                                     @(k) {chunks{k}, mark(k)}, mark, 0.001);
+if stopped
+  error('zorvex_minimize:workersStopped', ...
+        'zorvex_minimize: the parallel evaluation stopped before its end (a worker process ended)');
 end
 end
 
-% Whether a result is there to collect, or a worker died: both end the wait.
-function yes = any_done(mark, ks)
-yes = false;
-for k = ks
-  run_file = [mark(k) '.run'];
-  if exist([mark(k) '.done'], 'file') == 2
-    yes = true;
-  elseif exist(run_file, 'file') == 2
-    pid = str2double(fileread(run_file));
-    yes = ~isnan(pid) && waitpid(pid, WNOHANG()) ~= 0;
-  end
-  if yes
-    return;
-  end
-end
-end
-
-function outcomes = on_servers(pool, chunks)
+function outcomes = on_cluster(pool, chunks)
 n = numel(chunks);
 jobs = cell(1, n);
 for k = 1:n
@@ -204,19 +163,8 @@ for k = 1:n
 end
 info = network_get_info(pool.connection);
 servers = pool.connection(~[info.local_machine]);
-entries = repmat({'score_rows'}, 1, n);
-flags = repmat({true}, 1, n);
-stopped = [];
-try
-  evalc(['outcomes = netcellfun(servers, @zorvex_worker, entries, jobs, ', ...
-         'flags, ''UniformOutput'', false);']);
-catch stopped
-end
-if ~isempty(stopped)
-  error('zorvex_minimize:workersStopped', ...
-        ['zorvex_minimize: the evaluation on the servers stopped before its end ', ...
-         '(%s); connect again with pconnect'], stopped.message);
-end
+outcomes = on_servers(servers, 'score_rows', jobs, 'zorvex_minimize:workersStopped', ...
+                      'the evaluation on the servers');
 end
 
 function stop_workers()
@@ -224,16 +172,6 @@ try
   evalc('parcellfun_set_nproc(0); pause(0.01);');
 catch %#ok<CTCH>
   % A pool that cannot be stopped cleanly is gone already.
-end
-end
-
-function load_parallel_package()
-if exist('parcellfun', 'file') ~= 2
-  if isempty(pkg('list', 'parallel'))
-    error('zorvex_minimize:noParallel', ...
-          'zorvex_minimize: UseParallel and Cluster need the Octave package parallel');
-  end
-  pkg('load', 'parallel');
 end
 end
 

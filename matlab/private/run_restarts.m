@@ -68,7 +68,7 @@ switch how.mode
       end
       return;
     end
-    load_parallel_package();
+    load_parallel_package('parallel restarts');
     check_travel(jobs, false);
     outcomes = on_local_workers(entry, jobs);
     runs = unpack(outcomes, size(jobs));
@@ -77,25 +77,16 @@ switch how.mode
       error('zorvex_minimize:noCluster', ...
             'zorvex_minimize: restarts on servers need Octave and its package parallel');
     end
-    load_parallel_package();
+    load_parallel_package('parallel restarts');
     if ~isfield(how, 'connection') || ~isa(how.connection, 'pconnections')
       error('zorvex_minimize:badConnection', ...
             'zorvex_minimize: Cluster must be the connection that pconnect returned');
     end
     check_travel(jobs, true);
     servers = check_servers(how.connection, entry);
-    outcomes = on_servers(servers, entry, jobs);
+    outcomes = on_servers(servers, entry, jobs, 'zorvex_minimize:restartsStopped', ...
+                          'the restarts on the servers');
     runs = unpack(outcomes, size(jobs));
-end
-end
-
-function load_parallel_package()
-if exist('parcellfun', 'file') ~= 2
-  if isempty(pkg('list', 'parallel'))
-    error('zorvex_minimize:noParallel', ...
-          'zorvex_minimize: parallel restarts need the Octave package parallel');
-  end
-  pkg('load', 'parallel');
 end
 end
 
@@ -122,14 +113,10 @@ if done && stopped
 end
 end
 
-% parcellfun's own loop, except that it waits for a result where Ctrl-C
-% reaches it: parcellfun waits inside the package, which notices an
-% interrupt only when a worker answers, possibly at the end of a long
-% search. Each worker marks its job as started and done (zorvex_worker).
+% The local workers run the jobs (see COLLECT_MARKED); Ctrl-C reaches the
+% wait.
 function [outcomes, stopped] = collect(entry, jobs, marks)
 n = numel(jobs);
-outcomes = cell(size(jobs));
-stopped = false;
 used = __parcellfun_set_nproc_used__(min(n, nproc()));
 try
   __parcellfun_initialize_job__(@zorvex_worker, pwd(), path(), 1);
@@ -139,41 +126,9 @@ catch %#ok<CTCH>
   __parcellfun_initialize_job__(@zorvex_worker, pwd(), path(), 1);
 end
 mark = @(k) fullfile(marks, sprintf('%d', k));
-sent = 0;
-received = 0;
-while received < n
-  while sent < n && __parcellfun_send_next_args__(sent + 1, ...
-          {entry, jobs{sent + 1}, true, mark(sent + 1)})
-    sent = sent + 1;
-  end
-  if ~any(arrayfun(@(k) exist([mark(k) '.done'], 'file') == 2, 1:sent)) ...
-      && all(arrayfun(@(k) alive([mark(k) '.run']), 1:sent))
-    pause(0.05);
-    continue;
-  end
-  try
-    % evalc keeps the package's messages about a lost worker off the screen.
-    evalc('[k, result] = __parcellfun_get_next_result__();');
-  catch %#ok<CTCH>
-    stopped = true;
-    return;
-  end
-  outcomes(k) = result;
-  delete([mark(k) '.done']);
-  delete([mark(k) '.run']);
-  received = received + 1;
-end
-end
-
-% A job not yet started counts as alive: its worker is busy with another.
-% Workers are this process's children, so a dead one stays a zombie until
-% waited for: a signal to it would still succeed.
-function yes = alive(run_file)
-yes = true;
-if exist(run_file, 'file') == 2
-  pid = str2double(fileread(run_file));
-  yes = isnan(pid) || waitpid(pid, WNOHANG()) == 0;
-end
+[outcomes, stopped] = collect_marked(n, @(k) {entry, jobs{k}, true, mark(k)}, ...
+                                     mark, 0.05);
+outcomes = reshape(outcomes, size(jobs));
 end
 
 function stop_local_workers()
@@ -217,22 +172,6 @@ error('zorvex_minimize:notOnServer', ...
       where.peername, name);
 end
 
-function outcomes = on_servers(servers, entry, jobs)
-entries = repmat({entry}, size(jobs));
-flags = repmat({true}, size(jobs));
-stopped = [];
-try
-  evalc(['outcomes = netcellfun(servers, @zorvex_worker, entries, jobs, ', ...
-         'flags, ''UniformOutput'', false);']);
-catch stopped
-end
-if ~isempty(stopped)
-  error('zorvex_minimize:restartsStopped', ...
-        ['zorvex_minimize: the restarts on the servers stopped before their end ', ...
-         '(%s); connect again with pconnect'], stopped.message);
-end
-end
-
 function runs = unpack(outcomes, shape)
 runs = cell(shape);
 failed = 0;
@@ -253,32 +192,32 @@ end
 % Walks the jobs for function handles another process could not call.
 % Handles bound to a file (subfunctions, private and nested functions)
 % load on a local worker but not on a server, which has its own files.
-function check_travel(value, on_servers)
+function check_travel(value, to_servers)
 if isa(value, 'function_handle')
   about = functions(value);
   switch about.type
     case 'anonymous'
       if isfield(about, 'workspace') && ~isempty(about.workspace)
-        check_travel(about.workspace{1}, on_servers);
+        check_travel(about.workspace{1}, to_servers);
       end
     case 'simple'
       if exist(about.function) == 103 %#ok<EXIST>
         cannot_travel(about.function, 'is defined at the command line');
       end
     otherwise
-      if on_servers
+      if to_servers
         cannot_travel(about.function, ['lives inside ' about.file]);
       end
   end
 elseif iscell(value)
   for k = 1:numel(value)
-    check_travel(value{k}, on_servers);
+    check_travel(value{k}, to_servers);
   end
 elseif isstruct(value)
   names = fieldnames(value);
   for k = 1:numel(value)
     for f = 1:numel(names)
-      check_travel(value(k).(names{f}), on_servers);
+      check_travel(value(k).(names{f}), to_servers);
     end
   end
 end
