@@ -321,7 +321,7 @@ for i = find(~problem.fixed)
   if isempty(values) || time_left(deadline) <= 0
     continue;
   end
-  Y = repmat(best.x, numel(values), 1);
+  Y = best.x(ones(numel(values), 1), :);
   Y(:, i) = values(:);
   [best, ~] = best_of_batch(problem, best, Y);
   used = used + numel(values);
@@ -391,15 +391,18 @@ end
 % The moves of a poll from X, one a row: each searched variable up, then
 % down, by its step within the bounds; moves that change nothing are left
 % out.
+% (Rows are copied by indexing: repmat costs more than the rest of a poll.)
 function Y = poll_moves(problem, x, step, searched)
 k = numel(searched);
 columns = reshape([searched; searched], 1, 2 * k);
-moved = x(columns) + repmat([1, -1], 1, k) .* step(columns);
+signs = ones(1, 2 * k);
+signs(2:2:end) = -1;
+moved = x(columns) + signs .* step(columns);
 moved = min(max(moved, problem.lb(columns)), problem.ub(columns));
 whole = problem.integer(columns);
 moved(whole) = round(moved(whole));
 keep = moved ~= x(columns);
-Y = repmat(x, nnz(keep), 1);
+Y = x(ones(nnz(keep), 1), :);
 Y(sub2ind(size(Y), 1:nnz(keep), columns(keep))) = moved(keep);
 end
 

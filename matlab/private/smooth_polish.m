@@ -134,7 +134,7 @@ stalled = struct('since', Inf, 'steps', 0);
       end
       return;
     end
-    Y = repmat(y', m, 1);
+    Y = y(:, ones(1, m))';
     for i = 1:m
       Y(i, i) = Y(i, i) + delta;
     end
@@ -142,7 +142,7 @@ stalled = struct('since', Inf, 'steps', 0);
     if isempty(Y) || time_left(deadline) <= 0
       error(spent, 'the polish has spent its evaluations');
     end
-    X = repmat(base, size(Y, 1), 1);
+    X = base(ones(size(Y, 1), 1), :);
     X(:, real) = Y;
     try
       [f, v, rows] = scorers.rows(X);
