@@ -4,7 +4,10 @@
 ##     zorvex_minimize with UseVectorized against NLopt's ESCH
 ##     (nlopt_optimize, NLOPT_GN_ESCH) on the same function one design at a
 ##     time, in this process; it prints the time per evaluation of each and
-##     their ratio (goal: zorvex at most a fifth of ESCH's).
+##     their ratio (goal: zorvex at most a fifth of ESCH's), for the whole
+##     call and for its search alone (LocalFinish 'none'): the local
+##     finish's polls and quadratic programming steps run in Octave, a few
+##     designs per batch.
 ## (b) An objective of 20 ms of computing, one search of population 20 over
 ##     10 generations without a local finish: UseParallel (one worker per
 ##     core) against the search one design at a time; it prints both times
@@ -24,9 +27,9 @@ repeats = 3;
 
 printf ("\n(a) Rastrigin, %d variables, %d evaluations (medians of %d)\n", ...
         n, budget, repeats);
-t_zorvex = t_esch = zeros (1, repeats);
-f_zorvex = f_esch = zeros (1, repeats);
-evals_zorvex = zeros (1, repeats);
+t_zorvex = t_esch = t_search = zeros (1, repeats);
+f_zorvex = f_esch = f_search = zeros (1, repeats);
+evals_zorvex = evals_search = zeros (1, repeats);
 for k = 1:repeats
   tic ();
   [~, f_zorvex(k), ~, out] = zorvex_minimize (rastrigin_rows, lb, ub, ...
@@ -35,6 +38,14 @@ for k = 1:repeats
                                               "Display", "off", "Seed", k);
   t_zorvex(k) = toc ();
   evals_zorvex(k) = out.funccount;
+  tic ();
+  [~, f_search(k), ~, out] = zorvex_minimize (rastrigin_rows, lb, ub, ...
+                                              "UseVectorized", true, ...
+                                              "MaxFunctionEvaluations", budget, ...
+                                              "LocalFinish", "none", ...
+                                              "Display", "off", "Seed", k);
+  t_search(k) = toc ();
+  evals_search(k) = out.funccount;
   if (exist ("nlopt_optimize") == 3)
     rand ("state", k);
     opt = struct ("algorithm", NLOPT_GN_ESCH, "lower_bounds", lb, ...
@@ -46,14 +57,18 @@ for k = 1:repeats
   endif
 endfor
 per_zorvex = median (t_zorvex ./ evals_zorvex);
+per_search = median (t_search ./ evals_search);
 printf ("  zorvex_minimize, UseVectorized  %8.2f us an evaluation (median f %.3g)\n", ...
         1e6 * per_zorvex, median (f_zorvex));
+printf ("    its search alone              %8.2f us an evaluation (median f %.3g)\n", ...
+        1e6 * per_search, median (f_search));
 if (exist ("nlopt_optimize") == 3)
   per_esch = median (t_esch / budget);
   printf ("  NLopt ESCH, one at a time       %8.2f us an evaluation (median f %.3g)\n", ...
           1e6 * per_esch, median (f_esch));
   printf ("  ratio zorvex / ESCH             %8.3f (goal: 0.2 or less)\n", ...
           per_zorvex / per_esch);
+  printf ("    its search alone / ESCH       %8.3f\n", per_search / per_esch);
 else
   printf ("  NLopt ESCH: nlopt_optimize not found (octave-nlopt)\n");
 endif
