@@ -121,8 +121,8 @@ StopSettings stopOf(const mxArray *value) {
       stop.fitnessLimit = ruleValueOf(field, "FitnessLimit", -HUGE_VAL,
                                       HUGE_VAL, "a number, not NaN");
     else if (name == "MaxTime")
-      stop.maxTime =
-          ruleValueOf(field, "MaxTime", 0, HUGE_VAL, "seconds, 0 or more");
+      stop.maxTime = ruleValueOf(field, "MaxTime", -HUGE_VAL, HUGE_VAL,
+                                 "a number of seconds, not NaN");
     else
       refuseStop(" has no rule " + name +
                  " (MaxStallGenerations, FunctionTolerance, FitnessLimit, "

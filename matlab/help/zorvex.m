@@ -110,7 +110,10 @@ function varargout = zorvex(varargin)
 %                                      per generation on average over that
 %                                      many generations (while the best
 %                                      design is infeasible, its violation);
-%                 MaxTime              seconds since the call began.
+%                 MaxTime              seconds since the call began (a
+%                                      time already spent, 0 or less,
+%                                      ends the run at its first
+%                                      generation).
 %
 %   [Genome, Result, FOpt, Record] = ZORVEX(...) also returns the record of
 %   the generations that a progress function sees: columns generation,

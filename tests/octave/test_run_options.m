@@ -373,7 +373,8 @@
 %!   assert (rec4.best(k - 3), rec4.best(k));
 %!   assert (all (rec1.best(4:k - 1) < rec1.best(1:k - 4)));
 %!   ## A wrong Stop is refused before the run.
-%!   for bad = {struct('MaxTime', -1), struct('Bogus', 1), 3, struct('FunctionTolerance', NaN)}
+%!   for bad = {struct('MaxTime', NaN), struct('Bogus', 1), 3, struct('FunctionTolerance', NaN), ...
+%!              struct('MaxStallGenerations', 0), struct('FitnessLimit', 'low')}
 %!     c.Stop = bad{1};
 %!     [~, ~, msg, id] = attempt (u, p, c);
 %!     assert (id, 'zorvex:badControlData');
