@@ -1,5 +1,6 @@
 #include "BatchObjective.h"
 
+#include "CalcObjective.h"
 #include "ConstraintSet.h"
 #include "DesignValues.h"
 #include "FieldEntry.h"
@@ -51,25 +52,6 @@ struct Field {
   const double *data = nullptr;
   int count = 0;
 };
-
-const MixedGenome *mixedGenomeOf(const GAGenome &genome) {
-  if (typeid(genome) == typeid(MixedGenome))
-    return static_cast<const MixedGenome *>(&genome);
-  return dynamic_cast<const MixedGenome *>(&genome);
-}
-
-MLEvalData *evalDataOf(GAGenome &genome) {
-  GAEvalData *data = genome.evalData();
-  if (data && typeid(*data) == typeid(MLEvalData))
-    return static_cast<MLEvalData *>(data);
-  return dynamic_cast<MLEvalData *>(data);
-}
-
-// As one design at a time: never NaN, which would turn every average and
-// report into NaN.
-double rankableScore(double score) {
-  return std::isfinite(score) ? score : std::numeric_limits<double>::infinity();
-}
 
 bool isVector(const mxArray *a) {
   return mxGetNumberOfDimensions(a) == 2 && (mxGetM(a) == 1 || mxGetN(a) == 1);

@@ -150,20 +150,6 @@ ObjectiveFields fieldsOf(MLInterface &reader) {
   return fields;
 }
 
-// An exact type test first: it runs at every evaluation.
-const MixedGenome *mixedGenomeOf(const GAGenome &genome) {
-  if (typeid(genome) == typeid(MixedGenome))
-    return static_cast<const MixedGenome *>(&genome);
-  return dynamic_cast<const MixedGenome *>(&genome);
-}
-
-MLEvalData *evalDataOf(GAGenome &genome) {
-  GAEvalData *data = genome.evalData();
-  if (data && typeid(*data) == typeid(MLEvalData))
-    return static_cast<MLEvalData *>(data);
-  return dynamic_cast<MLEvalData *>(data);
-}
-
 void storeResults(GAGenome &genome, const double *side, int K,
                   const double *dvalues, int G) {
   MLEvalData *data = evalDataOf(genome);
@@ -190,13 +176,6 @@ const std::vector<double> &scaledSearchedValues(const double *x, int N,
     scaled.push_back(span != 0.0 ? (x[k] - low) / span : 0.0);
   }
   return scaled;
-}
-
-// A non-finite score ranks below every finite one, and two of them tie, as
-// +Inf does: never NaN, which the engine ranks last too but which would turn
-// every average and report into NaN.
-double rankableScore(double score) {
-  return std::isfinite(score) ? score : std::numeric_limits<double>::infinity();
 }
 
 // Calls the objective with the design alone, shaped like UserData.inXval, and

@@ -7,6 +7,9 @@
 #ifndef ZORVEX_EVALUATION_CALCOBJECTIVE_H
 #define ZORVEX_EVALUATION_CALCOBJECTIVE_H
 
+#include <cmath>
+#include <limits>
+
 class ConstraintSet;
 class GAGenome;
 class MLCallback;
@@ -48,5 +51,12 @@ void SetConstraintSet(ConstraintSet *constraints);
 // number ends the call with the error zorvex:badObjectiveAnswer. Off at
 // load; a run that turns it on must turn it off again.
 void SetScoreOnlyObjective(bool scoreOnly);
+
+// A non-finite score ranks below every finite one, and two of them tie, as
+// +Inf does: never NaN, which the engine ranks last too but which would turn
+// every average and report into NaN.
+inline double rankableScore(double score) {
+  return std::isfinite(score) ? score : std::numeric_limits<double>::infinity();
+}
 
 #endif

@@ -6,8 +6,10 @@
 #define ZORVEX_EVALUATION_MLEVALDATA_H
 
 #include "genome/GAEvalData.h"
+#include "genome/GAGenome.h"
 
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 // SetGenomeValue was given a negative index (a UserData whose inDsize is
@@ -81,5 +83,14 @@ private:
   mutable int slot_ = 0;
   static int m_NbEval;
 };
+
+// The module's evaluation data of genome, or null where it holds data of
+// another kind. An exact type test first: it runs at every evaluation.
+inline MLEvalData *evalDataOf(GAGenome &genome) {
+  GAEvalData *data = genome.evalData();
+  if (data && typeid(*data) == typeid(MLEvalData))
+    return static_cast<MLEvalData *>(data);
+  return dynamic_cast<MLEvalData *>(data);
+}
 
 #endif

@@ -224,10 +224,6 @@ void checkScoreOnlyDvarSize(int DvarSize, int searched) {
                        std::to_string(DvarSize) + ")");
 }
 
-MLEvalData *evalDataOf(GAGenome &g) {
-  return dynamic_cast<MLEvalData *>(g.evalData());
-}
-
 // Every member of the population holds evaluation data of more than inDsize
 // entries; kept apart also so that an absurd inDsize cannot make the
 // driver's indices into the evaluation data overflow.

@@ -13,6 +13,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <typeinfo>
 
 class MixedGenome : public GAGenome {
 public:
@@ -71,5 +72,13 @@ float MixedComparator(const GAGenome &a, const GAGenome &b);
 // mom's part; clears the evaluated flag of every child given.
 int MixedCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
                    GAGenome *bro);
+
+// genome as a mixed genome, or null. An exact type test first: it runs at
+// every evaluation.
+inline const MixedGenome *mixedGenomeOf(const GAGenome &genome) {
+  if (typeid(genome) == typeid(MixedGenome))
+    return static_cast<const MixedGenome *>(&genome);
+  return dynamic_cast<const MixedGenome *>(&genome);
+}
 
 #endif
