@@ -32,10 +32,27 @@ float distanceAt(const GAPopulation &pop, unsigned i) {
   return pop.individual(i, scaledScores).fitness();
 }
 
+// The distances of the last scaling by position in the scaled view, for the
+// walks below: the members' fitness, or the scheme's values side by side
+// while it defers storing them.
+class DistancesInView {
+public:
+  DistancesInView(const GAPopulation &pop, const DistanceScaling *scheme)
+      : pop_(pop), byRaw_(scheme ? scheme->deferredFitness() : nullptr),
+        rawOfView_(byRaw_ ? scheme->rawOfView() : nullptr) {}
+  float operator()(unsigned i) const {
+    return byRaw_ ? byRaw_[rawOfView_[i]] : distanceAt(pop_, i);
+  }
+
+private:
+  const GAPopulation &pop_;
+  const float *byRaw_;
+  const unsigned *rawOfView_;
+};
+
 // Every member's fitness becomes its distance to reference. Returns the
 // scheme that measured, if it is the struggle's own.
-const DistanceScaling *measureFrom(GAPopulation &pop,
-                                   const GAGenome &reference) {
+DistanceScaling *measureFrom(GAPopulation &pop, const GAGenome &reference) {
   DistanceScaling *scheme = distanceScalingOf(pop);
   if (scheme)
     scheme->reference(&reference);
@@ -80,20 +97,19 @@ float leastOf(const float *d, std::size_t n) {
 }
 
 // The first member of the view at distance d, or -1.
-int firstAt(const GAPopulation &pop, float d) {
-  const unsigned n = pop.size();
+int firstAt(unsigned n, const DistancesInView &at, float d) {
   for (unsigned i = 0; i < n; ++i)
-    if (distanceAt(pop, i) == d)
+    if (at(i) == d)
       return static_cast<int>(i);
   return -1;
 }
 
 // The nearest member by one pass over the view, in view order.
-int nearestByView(const GAPopulation &pop) {
+int nearestByView(unsigned n, const DistancesInView &at) {
   int nearest = 0;
-  float nearestDistance = distanceAt(pop, 0);
-  for (unsigned i = 1; i < pop.size(); ++i) {
-    const float d = distanceAt(pop, i);
+  float nearestDistance = at(0);
+  for (unsigned i = 1; i < n; ++i) {
+    const float d = at(i);
     if (nearer(d, nearestDistance)) {
       nearest = static_cast<int>(i);
       nearestDistance = d;
@@ -105,19 +121,22 @@ int nearestByView(const GAPopulation &pop) {
 // The member that an ascending sort of the scaled view by distance puts at
 // rank 0: among equally near members, the first in view order. With the
 // scheme's distances side by side, the least distance comes from them and
-// a walk of the view stops at the first member that near.
-GAGenome &nearestMemberOf(GAPopulation &pop, const DistanceScaling *scheme) {
+// a walk of the view stops at the first member that near. Returns its
+// position in the view.
+unsigned nearestInView(GAPopulation &pop, const DistanceScaling *scheme) {
+  const unsigned n = pop.size();
+  const DistancesInView at(pop, scheme);
   int nearest = -1;
-  if (scheme && scheme->measured() == pop.size()) {
-    const float least = leastOf(scheme->distances(), pop.size());
+  if (scheme && scheme->measured() == n) {
+    const float least = leastOf(scheme->distances(), n);
     if (least < std::numeric_limits<float>::infinity())
-      nearest = firstAt(pop, least);
+      nearest = firstAt(n, at, least);
   }
   // No finite distance, or a member's fitness changed since the scaling.
   if (nearest < 0)
-    nearest = nearestByView(pop);
+    nearest = nearestByView(n, at);
   passedInsteadOfSorting(pop);
-  return pop.individual(static_cast<unsigned>(nearest), scaledScores);
+  return static_cast<unsigned>(nearest);
 }
 
 // The first two members of a stable ascending sort of the scaled view by
@@ -129,11 +148,11 @@ struct NearestTwo {
   bool someAtZero = false;
 };
 
-NearestTwo nearestTwoByView(const GAPopulation &pop) {
+NearestTwo nearestTwoByView(unsigned n, const DistancesInView &at) {
   NearestTwo two;
   float secondDistance = 0.0f;
-  for (unsigned i = 0; i < pop.size(); ++i) {
-    const float d = distanceAt(pop, i);
+  for (unsigned i = 0; i < n; ++i) {
+    const float d = at(i);
     if (d == 0.0f) {
       two.someAtZero = true;
     } else if (two.first < 0 || nearer(d, two.firstDistance)) {
@@ -154,14 +173,13 @@ NearestTwo nearestTwoByView(const GAPopulation &pop) {
 // then a walk of the view to the members that hold them. Only finite
 // distances take part, so a result that rests on a NaN or an infinity is
 // left to the walk above (false).
-bool nearestTwoByValue(const GAPopulation &pop, const float *d,
+bool nearestTwoByValue(unsigned n, const DistancesInView &at, const float *d,
                        NearestTwo &two) {
   constexpr float kNone = std::numeric_limits<float>::infinity();
-  const std::size_t n = pop.size();
   float least = kNone;
   float next = kNone;
   bool someAtZero = false;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (unsigned i = 0; i < n; ++i) {
     const float v = d[i];
     if (v == 0.0f) {
       someAtZero = true;
@@ -177,7 +195,7 @@ bool nearestTwoByValue(const GAPopulation &pop, const float *d,
   two.someAtZero = someAtZero;
   two.firstDistance = least;
   for (unsigned i = 0; i < n && (two.first < 0 || two.second < 0); ++i) {
-    const float v = distanceAt(pop, i);
+    const float v = at(i);
     if (two.first < 0 && v == least)
       two.first = static_cast<int>(i);
     else if (two.second < 0 && v == next)
@@ -196,10 +214,11 @@ bool nearestTwoByValue(const GAPopulation &pop, const float *d,
 GAGenome &nearestNonIdentical(GAPopulation &pop,
                               const DistanceScaling *scheme) {
   const unsigned n = pop.size();
+  const DistancesInView at(pop, scheme);
   NearestTwo two;
   if (!scheme || scheme->measured() != n ||
-      !nearestTwoByValue(pop, scheme->distances(), two))
-    two = nearestTwoByView(pop);
+      !nearestTwoByValue(n, at, scheme->distances(), two))
+    two = nearestTwoByView(n, at);
   passedInsteadOfSorting(pop);
   const int first = two.first;
   const bool firstIsRankZero =
@@ -212,6 +231,40 @@ GAGenome &nearestNonIdentical(GAPopulation &pop,
     farEnd = n - 2;
   return pop.individual(farEnd, scaledScores);
 }
+
+// Across a generation's matings the scaling stores no fitness into the
+// members: the matings read the distances side by side, and the members get
+// the fitness they would hold once the matings end, or are cut short. Only
+// where nothing else reads the members' fitness meanwhile: not the
+// distance roulette, which sorts the view by it, nor a selector that weighs
+// by it, nor a scheme derived from the GA's own, which may.
+class FitnessDeferral {
+public:
+  FitnessDeferral(GAPopulation &pop, bool roulette)
+      : pop_(pop), scheme_(deferrable(pop, roulette)) {
+    if (scheme_)
+      scheme_->deferFitness(pop);
+  }
+  FitnessDeferral(const FitnessDeferral &) = delete;
+  FitnessDeferral &operator=(const FitnessDeferral &) = delete;
+  ~FitnessDeferral() {
+    if (scheme_)
+      scheme_->storeFitness(pop_);
+  }
+
+private:
+  static DistanceScaling *deferrable(GAPopulation &pop, bool roulette) {
+    const GASelectionScheme &selector = pop.selector();
+    GAScalingScheme &scheme = pop.scaling();
+    if (roulette || typeid(selector) != typeid(GAUniformSelector) ||
+        typeid(scheme) != typeid(DistanceScaling))
+      return nullptr;
+    return static_cast<DistanceScaling *>(&scheme);
+  }
+
+  GAPopulation &pop_;
+  DistanceScaling *scheme_;
+};
 
 // Cumulative roulette weights; kept from call to call and only grown.
 std::vector<float> &rouletteSums() {
@@ -319,6 +372,7 @@ void StruggleHGA::step() {
   // Nothing can be crossed without a crossover (initialize has reported
   // it): the generation still ends as usual, so that a run comes to its end.
   if (scross_ != nullptr && child_) {
+    const FitnessDeferral deferral(*pop_, mateMode_ == kDistanceRoulette);
     if (batch_) {
       mateInBatch();
     } else {
@@ -367,18 +421,23 @@ void StruggleHGA::makeChild(GAGenome &child) {
 
 void StruggleHGA::admit(GAGenome &child) {
   GAPopulation &pop = *pop_;
-  GAGenome &candidate = nearestMemberOf(pop, measureFrom(pop, child));
+  DistanceScaling *scheme = measureFrom(pop, child);
+  const unsigned nearest = nearestInView(pop, scheme);
+  GAGenome &candidate = pop.individual(nearest, scaledScores);
   // Ties favour the child.
   if (atLeastAsGood(standingOf(child), standingOf(candidate),
                     scoreOrderOf(minmax_))) {
     settleFitnessFiguresForSelection(pop);
     candidate.copy(child);
+    if (scheme)
+      scheme->fitnessTaken(nearest, candidate.fitness());
     ++stats_.replacements;
   }
 }
 
 GAGenome &StruggleHGA::nearestMember(GAPopulation &pop) {
-  return nearestMemberOf(pop, distanceScalingOf(pop));
+  return pop.individual(nearestInView(pop, distanceScalingOf(pop)),
+                        scaledScores);
 }
 
 // Both directions walk nearest first: an ascending sort from rank 1 when

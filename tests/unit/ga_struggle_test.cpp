@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -774,6 +776,54 @@ std::vector<float> arrayRun(std::uint32_t seed) {
   EXPECT_EQ(sphereCalls, 12 + 4 * 12);
   EXPECT_EQ(ga.generation(), 4);
   return snapshotOf(ga);
+}
+
+// The matings leave the members' fitness to the end of the generation; a
+// scheme derived from the GA's own stores it at every scaling, as the
+// matings found it. Both leave every member the same fitness, bit for bit:
+// the distances of the generation's last scaling, and the child's fitness
+// where a child took a member's place after it.
+TEST_F(StruggleTest, MembersEndEachStepWithTheFitnessOfEveryScaling) {
+  struct StoringAtEveryScaling : DistanceScaling {
+    GAScalingScheme *clone() const override {
+      return new StoringAtEveryScaling;
+    }
+  };
+  const auto bits = [](const GAPopulation &pop) {
+    std::vector<std::uint32_t> b;
+    for (unsigned i = 0; i < pop.size(); ++i) {
+      const float f = pop.individual(i).fitness();
+      std::uint32_t u = 0;
+      std::memcpy(&u, &f, sizeof u);
+      b.push_back(u);
+    }
+    return b;
+  };
+  const std::vector<float> values = {3, 1, kNaN, 8, 1, 6, 2.5f};
+  for (const float p : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(p);
+    auto deferring = gaOn(values, -1, 11);
+    auto storing = gaOn(values, -1, 11);
+    storing->population().scaling(StoringAtEveryScaling());
+    for (StruggleHGA *ga : {deferring.get(), storing.get()}) {
+      ga->similarMateProbability(p);
+      // The child's own fitness shows where a child took a place.
+      const_cast<GAGenome &>(ga->child()).fitness(-3.0f);
+    }
+    Script::childNearMom = true;
+    for (int step = 0; step < 4; ++step) {
+      for (StruggleHGA *ga : {deferring.get(), storing.get()}) {
+        randomReset();
+        randomSeed(static_cast<unsigned>(40 + step));
+        ga->step();
+      }
+      EXPECT_EQ(bits(deferring->population()), bits(storing->population()))
+          << "step " << step;
+    }
+    EXPECT_EQ(sortedValues(deferring->population()),
+              sortedValues(storing->population()));
+    EXPECT_GT(deferring->statistics().replacements, 0);
+  }
 }
 
 TEST_F(StruggleTest, ASeededRunReproducesItself) {
