@@ -8,6 +8,7 @@
 #include "population/GAScoreRanking.h"
 #include "population/GASelector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
@@ -43,6 +44,8 @@ public:
   float operator()(unsigned i) const {
     return byRaw_ ? byRaw_[rawOfView_[i]] : distanceAt(pop_, i);
   }
+  // Read from the scheme's values, which the members do not hold yet.
+  bool deferred() const { return byRaw_ != nullptr; }
 
 private:
   const GAPopulation &pop_;
@@ -96,6 +99,81 @@ float leastOf(const float *d, std::size_t n) {
   return a < b ? a : b;
 }
 
+// The least view positions of the members at distance a (two of them) and
+// at distance b (one), n where there are fewer, by a scan of the distances
+// side by side in raw order. Blocks that hold neither value, nearly all of
+// them, cost a comparison a member, which the compiler makes several at a
+// time: far less than a walk of the view that reads them one by one.
+struct FirstPositions {
+  unsigned ofA[2];
+  unsigned ofB;
+};
+
+// Below this many members a walk of the view, which stops at the first
+// member it looks for, costs less than a scan of all of them in raw order
+// with its hard-to-predict branches at the hit.
+constexpr unsigned kScanFrom = 128;
+
+// Where the distances side by side are the members' and the population is
+// large enough, the first view positions at a distance are found by a scan
+// of them in raw order.
+bool scansRawOrder(const DistancesInView &at, unsigned n) {
+  return at.deferred() && n >= kScanFrom;
+}
+
+constexpr unsigned kScanBlock = 32;
+constexpr unsigned kScanSubBlock = 8;
+
+// Whether any of n distances is a or b: comparisons without a branch,
+// which the compiler makes several at a time.
+bool holdsEither(const float *d, unsigned n, float a, float b) {
+  unsigned hits = 0;
+  for (unsigned k = 0; k < n; ++k)
+    hits |= static_cast<unsigned>(d[k] == a) | static_cast<unsigned>(d[k] == b);
+  return hits != 0;
+}
+
+FirstPositions firstPositionsAt(const float *d, unsigned n,
+                                const unsigned *viewOfRaw, float a, float b) {
+  FirstPositions first{{n, n}, n};
+  const auto take = [&](unsigned raw) {
+    const unsigned view = viewOfRaw[raw];
+    if (d[raw] == a) {
+      if (view < first.ofA[0]) {
+        first.ofA[1] = first.ofA[0];
+        first.ofA[0] = view;
+      } else if (view < first.ofA[1]) {
+        first.ofA[1] = view;
+      }
+    }
+    if (d[raw] == b && view < first.ofB)
+      first.ofB = view;
+  };
+  // A block that holds one is looked at again in smaller ones: a hit costs
+  // the comparisons and branches of a few members only.
+  for (unsigned i = 0; i < n; i += kScanBlock) {
+    const unsigned end = std::min(n, i + kScanBlock);
+    if (!holdsEither(d + i, end - i, a, b))
+      continue;
+    for (unsigned j = i; j < end; j += kScanSubBlock) {
+      const unsigned subEnd = std::min(end, j + kScanSubBlock);
+      if (!holdsEither(d + j, subEnd - j, a, b))
+        continue;
+      for (unsigned k = j; k < subEnd; ++k)
+        take(k);
+    }
+  }
+  return first;
+}
+
+// The first member of the view at distance value, which one of the
+// distances side by side holds.
+int firstInView(const float *d, unsigned n, const unsigned *viewOfRaw,
+                float value) {
+  return static_cast<int>(
+      firstPositionsAt(d, n, viewOfRaw, value, value).ofA[0]);
+}
+
 // The first member of the view at distance d, or -1.
 int firstAt(unsigned n, const DistancesInView &at, float d) {
   for (unsigned i = 0; i < n; ++i)
@@ -128,9 +206,12 @@ unsigned nearestInView(GAPopulation &pop, const DistanceScaling *scheme) {
   const DistancesInView at(pop, scheme);
   int nearest = -1;
   if (scheme && scheme->measured() == n) {
-    const float least = leastOf(scheme->distances(), n);
+    const float *d = scheme->distances();
+    const float least = leastOf(d, n);
     if (least < std::numeric_limits<float>::infinity())
-      nearest = firstAt(n, at, least);
+      nearest = scansRawOrder(at, n)
+                    ? firstInView(d, n, scheme->viewOfRaw(), least)
+                    : firstAt(n, at, least);
   }
   // No finite distance, or a member's fitness changed since the scaling.
   if (nearest < 0)
@@ -174,7 +255,7 @@ NearestTwo nearestTwoByView(unsigned n, const DistancesInView &at) {
 // distances take part, so a result that rests on a NaN or an infinity is
 // left to the walk above (false).
 bool nearestTwoByValue(unsigned n, const DistancesInView &at, const float *d,
-                       NearestTwo &two) {
+                       const unsigned *viewOfRaw, NearestTwo &two) {
   constexpr float kNone = std::numeric_limits<float>::infinity();
   float least = kNone;
   float next = kNone;
@@ -194,6 +275,12 @@ bool nearestTwoByValue(unsigned n, const DistancesInView &at, const float *d,
     return false;
   two.someAtZero = someAtZero;
   two.firstDistance = least;
+  if (viewOfRaw) {
+    const FirstPositions first = firstPositionsAt(d, n, viewOfRaw, least, next);
+    two.first = static_cast<int>(first.ofA[0]);
+    two.second = static_cast<int>(least == next ? first.ofA[1] : first.ofB);
+    return true;
+  }
   for (unsigned i = 0; i < n && (two.first < 0 || two.second < 0); ++i) {
     const float v = at(i);
     if (two.first < 0 && v == least)
@@ -217,7 +304,9 @@ GAGenome &nearestNonIdentical(GAPopulation &pop,
   const DistancesInView at(pop, scheme);
   NearestTwo two;
   if (!scheme || scheme->measured() != n ||
-      !nearestTwoByValue(n, at, scheme->distances(), two))
+      !nearestTwoByValue(n, at, scheme->distances(),
+                         scansRawOrder(at, n) ? scheme->viewOfRaw() : nullptr,
+                         two))
     two = nearestTwoByView(n, at);
   passedInsteadOfSorting(pop);
   const int first = two.first;

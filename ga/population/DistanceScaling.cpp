@@ -34,11 +34,13 @@ void DistanceScaling::evaluate(GAPopulation &p) {
 void DistanceScaling::deferFitness(const GAPopulation &p) {
   const unsigned n = p.size();
   rawOfView_.resize(n);
+  viewOfRaw_.resize(n);
   for (unsigned i = 0; i < n; ++i) {
     const int raw = p.rawPosition(&p.individual(i, scaledScores));
     if (raw < 0)
       return;
     rawOfView_[i] = static_cast<unsigned>(raw);
+    viewOfRaw_[rawOfView_[i]] = i;
   }
   deferring_ = true;
   pending_ = 0;

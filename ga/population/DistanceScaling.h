@@ -62,8 +62,9 @@ public:
     return deferring_ && pending_ > 0 ? distances_.data() : nullptr;
   }
   // The raw position of the member at position i of the scaled view, as
-  // deferFitness found it.
+  // deferFitness found it, and the other way round.
   const unsigned *rawOfView() const { return rawOfView_.data(); }
+  const unsigned *viewOfRaw() const { return viewOfRaw_.data(); }
   // The member at position i of the scaled view has taken fitness f (a copy
   // of another genome) since the last scaling: what storeFitness gives it.
   void fitnessTaken(unsigned i, float f) {
@@ -82,6 +83,7 @@ private:
   // stored into the members.
   unsigned pending_ = 0;
   std::vector<unsigned> rawOfView_;
+  std::vector<unsigned> viewOfRaw_;
 };
 
 #endif

@@ -799,24 +799,62 @@ TEST_F(StruggleTest, MembersEndEachStepWithTheFitnessOfEveryScaling) {
     }
     return b;
   };
-  const std::vector<float> values = {3, 1, kNaN, 8, 1, 6, 2.5f};
-  for (const float p : {0.0f, 0.5f, 1.0f}) {
-    SCOPED_TRACE(p);
-    auto deferring = gaOn(values, -1, 11);
-    auto storing = gaOn(values, -1, 11);
+  // A large population finds its nearest members by another way than a
+  // small one; members share distances, so that the first in view order
+  // decides.
+  std::vector<float> large;
+  for (int i = 0; i < 150; ++i)
+    large.push_back(static_cast<float>((i * 7) % 23));
+  large[40] = kNaN;
+  // Each child is its mother's value plus a quarter: better than her when
+  // maximising. A distance that is never 0 leaves the first parent among
+  // the candidates for the second: the second nearest member decides.
+  const GAGenome::Comparator neverZero = [](const GAGenome &a,
+                                            const GAGenome &b) {
+    return TestGenome::distance(a, b) + 1.0f;
+  };
+  struct Case {
+    std::vector<float> values;
+    float p;
+    int minimaxi;
+    GAGenome::Comparator comparator;
+  };
+  const std::vector<float> small = {3, 1, kNaN, 8, 1, 6, 2.5f};
+  const std::vector<Case> cases = {
+      {small, 0.0f, -1, nullptr},  {small, 0.5f, -1, nullptr},
+      {small, 1.0f, -1, nullptr},  {small, 0.5f, 1, nullptr},
+      {small, 1.0f, 1, neverZero}, {large, 0.5f, 1, nullptr},
+      {large, 1.0f, 1, nullptr},   {large, 1.0f, 1, neverZero},
+  };
+  for (const Case &c : cases) {
+    const float p = c.p;
+    SCOPED_TRACE(testing::Message()
+                 << c.values.size() << " members, " << p << ", " << c.minimaxi);
+    auto deferring = gaOn(c.values, c.minimaxi, 11);
+    auto storing = gaOn(c.values, c.minimaxi, 11);
     storing->population().scaling(StoringAtEveryScaling());
     for (StruggleHGA *ga : {deferring.get(), storing.get()}) {
       ga->similarMateProbability(p);
       // The child's own fitness shows where a child took a place.
-      const_cast<GAGenome &>(ga->child()).fitness(-3.0f);
+      auto &child = const_cast<GAGenome &>(ga->child());
+      child.fitness(-3.0f);
+      if (c.comparator == nullptr)
+        continue;
+      child.comparator(c.comparator);
+      for (unsigned i = 0; i < ga->populationSize(); ++i)
+        ga->population().individual(i).comparator(c.comparator);
     }
     Script::childNearMom = true;
     for (int step = 0; step < 4; ++step) {
-      for (StruggleHGA *ga : {deferring.get(), storing.get()}) {
+      std::vector<std::pair<int, int>> parents[2];
+      for (int k = 0; k < 2; ++k) {
         randomReset();
         randomSeed(static_cast<unsigned>(40 + step));
-        ga->step();
+        Script::matings.clear();
+        (k == 0 ? deferring : storing)->step();
+        parents[k] = Script::matings;
       }
+      EXPECT_EQ(parents[0], parents[1]) << "step " << step;
       EXPECT_EQ(bits(deferring->population()), bits(storing->population()))
           << "step " << step;
     }
