@@ -86,6 +86,7 @@ private:
   // The members' first rows_ values, in blocks of kSumLanes members: row r
   // of the members of block b at (b * rows_ + r) * kSumLanes.
   std::vector<double> values_;
+  // The distances of a last, partial block.
   std::vector<float> distances_;
 };
 

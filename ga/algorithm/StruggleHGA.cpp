@@ -8,6 +8,7 @@
 #include "population/GAScoreRanking.h"
 #include "population/GASelector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
@@ -32,10 +33,29 @@ float distanceAt(const GAPopulation &pop, unsigned i) {
   return pop.individual(i, scaledScores).fitness();
 }
 
+// The distances of the last scaling by position in the scaled view, for the
+// walks below: the members' fitness, or the scheme's values side by side
+// while it defers storing them.
+class DistancesInView {
+public:
+  DistancesInView(const GAPopulation &pop, const DistanceScaling *scheme)
+      : pop_(pop), byRaw_(scheme ? scheme->deferredFitness() : nullptr),
+        rawOfView_(byRaw_ ? scheme->rawOfView() : nullptr) {}
+  float operator()(unsigned i) const {
+    return byRaw_ ? byRaw_[rawOfView_[i]] : distanceAt(pop_, i);
+  }
+  // Read from the scheme's values, which the members do not hold yet.
+  bool deferred() const { return byRaw_ != nullptr; }
+
+private:
+  const GAPopulation &pop_;
+  const float *byRaw_;
+  const unsigned *rawOfView_;
+};
+
 // Every member's fitness becomes its distance to reference. Returns the
 // scheme that measured, if it is the struggle's own.
-const DistanceScaling *measureFrom(GAPopulation &pop,
-                                   const GAGenome &reference) {
+DistanceScaling *measureFrom(GAPopulation &pop, const GAGenome &reference) {
   DistanceScaling *scheme = distanceScalingOf(pop);
   if (scheme)
     scheme->reference(&reference);
@@ -79,21 +99,95 @@ float leastOf(const float *d, std::size_t n) {
   return a < b ? a : b;
 }
 
+// The least view positions of the members at distance a (two of them) and
+// at distance b (one), n where there are fewer, by a scan of the distances
+// side by side in raw order. Blocks that hold neither value, nearly all of
+// them, cost a comparison a member, which the compiler makes several at a
+// time: far less than a walk of the view that reads them one by one.
+struct FirstPositions {
+  unsigned ofA[2];
+  unsigned ofB;
+};
+
+// Below this many members a walk of the view, which stops at the first
+// member it looks for, costs less than a scan of all of them in raw order
+// with its hard-to-predict branches at the hit.
+constexpr unsigned kScanFrom = 128;
+
+// Where the distances side by side are the members' and the population is
+// large enough, the first view positions at a distance are found by a scan
+// of them in raw order.
+bool scansRawOrder(const DistancesInView &at, unsigned n) {
+  return at.deferred() && n >= kScanFrom;
+}
+
+constexpr unsigned kScanBlock = 32;
+constexpr unsigned kScanSubBlock = 8;
+
+// Whether any of n distances is a or b: comparisons without a branch,
+// which the compiler makes several at a time.
+bool holdsEither(const float *d, unsigned n, float a, float b) {
+  unsigned hits = 0;
+  for (unsigned k = 0; k < n; ++k)
+    hits |= static_cast<unsigned>(d[k] == a) | static_cast<unsigned>(d[k] == b);
+  return hits != 0;
+}
+
+FirstPositions firstPositionsAt(const float *d, unsigned n,
+                                const unsigned *viewOfRaw, float a, float b) {
+  FirstPositions first{{n, n}, n};
+  const auto take = [&](unsigned raw) {
+    const unsigned view = viewOfRaw[raw];
+    if (d[raw] == a) {
+      if (view < first.ofA[0]) {
+        first.ofA[1] = first.ofA[0];
+        first.ofA[0] = view;
+      } else if (view < first.ofA[1]) {
+        first.ofA[1] = view;
+      }
+    }
+    if (d[raw] == b && view < first.ofB)
+      first.ofB = view;
+  };
+  // A block that holds one is looked at again in smaller ones: a hit costs
+  // the comparisons and branches of a few members only.
+  for (unsigned i = 0; i < n; i += kScanBlock) {
+    const unsigned end = std::min(n, i + kScanBlock);
+    if (!holdsEither(d + i, end - i, a, b))
+      continue;
+    for (unsigned j = i; j < end; j += kScanSubBlock) {
+      const unsigned subEnd = std::min(end, j + kScanSubBlock);
+      if (!holdsEither(d + j, subEnd - j, a, b))
+        continue;
+      for (unsigned k = j; k < subEnd; ++k)
+        take(k);
+    }
+  }
+  return first;
+}
+
+// The first member of the view at distance value, which one of the
+// distances side by side holds.
+int firstInView(const float *d, unsigned n, const unsigned *viewOfRaw,
+                float value) {
+  return static_cast<int>(
+      firstPositionsAt(d, n, viewOfRaw, value, value).ofA[0]);
+}
+
 // The first member of the view at distance d, or -1.
-int firstAt(const GAPopulation &pop, float d) {
-  const unsigned n = pop.size();
+int firstAt(unsigned n, const DistancesInView &at, float d) {
   for (unsigned i = 0; i < n; ++i)
-    if (distanceAt(pop, i) == d)
+    if (at(i) == d)
       return static_cast<int>(i);
   return -1;
 }
 
 // The nearest member by one pass over the view, in view order.
-int nearestByView(const GAPopulation &pop) {
+int nearestByView(unsigned n, const DistancesInView &at) {
   int nearest = 0;
-  float nearestDistance = distanceAt(pop, 0);
-  for (unsigned i = 1; i < pop.size(); ++i) {
-    const float d = distanceAt(pop, i);
+  float nearestDistance = at(0);
+  for (unsigned i = 1; i < n; ++i) {
+    const float d = at(i);
     if (nearer(d, nearestDistance)) {
       nearest = static_cast<int>(i);
       nearestDistance = d;
@@ -105,19 +199,25 @@ int nearestByView(const GAPopulation &pop) {
 // The member that an ascending sort of the scaled view by distance puts at
 // rank 0: among equally near members, the first in view order. With the
 // scheme's distances side by side, the least distance comes from them and
-// a walk of the view stops at the first member that near.
-GAGenome &nearestMemberOf(GAPopulation &pop, const DistanceScaling *scheme) {
+// a walk of the view stops at the first member that near. Returns its
+// position in the view.
+unsigned nearestInView(GAPopulation &pop, const DistanceScaling *scheme) {
+  const unsigned n = pop.size();
+  const DistancesInView at(pop, scheme);
   int nearest = -1;
-  if (scheme && scheme->measured() == pop.size()) {
-    const float least = leastOf(scheme->distances(), pop.size());
+  if (scheme && scheme->measured() == n) {
+    const float *d = scheme->distances();
+    const float least = leastOf(d, n);
     if (least < std::numeric_limits<float>::infinity())
-      nearest = firstAt(pop, least);
+      nearest = scansRawOrder(at, n)
+                    ? firstInView(d, n, scheme->viewOfRaw(), least)
+                    : firstAt(n, at, least);
   }
   // No finite distance, or a member's fitness changed since the scaling.
   if (nearest < 0)
-    nearest = nearestByView(pop);
+    nearest = nearestByView(n, at);
   passedInsteadOfSorting(pop);
-  return pop.individual(static_cast<unsigned>(nearest), scaledScores);
+  return static_cast<unsigned>(nearest);
 }
 
 // The first two members of a stable ascending sort of the scaled view by
@@ -129,11 +229,11 @@ struct NearestTwo {
   bool someAtZero = false;
 };
 
-NearestTwo nearestTwoByView(const GAPopulation &pop) {
+NearestTwo nearestTwoByView(unsigned n, const DistancesInView &at) {
   NearestTwo two;
   float secondDistance = 0.0f;
-  for (unsigned i = 0; i < pop.size(); ++i) {
-    const float d = distanceAt(pop, i);
+  for (unsigned i = 0; i < n; ++i) {
+    const float d = at(i);
     if (d == 0.0f) {
       two.someAtZero = true;
     } else if (two.first < 0 || nearer(d, two.firstDistance)) {
@@ -154,14 +254,13 @@ NearestTwo nearestTwoByView(const GAPopulation &pop) {
 // then a walk of the view to the members that hold them. Only finite
 // distances take part, so a result that rests on a NaN or an infinity is
 // left to the walk above (false).
-bool nearestTwoByValue(const GAPopulation &pop, const float *d,
-                       NearestTwo &two) {
+bool nearestTwoByValue(unsigned n, const DistancesInView &at, const float *d,
+                       const unsigned *viewOfRaw, NearestTwo &two) {
   constexpr float kNone = std::numeric_limits<float>::infinity();
-  const std::size_t n = pop.size();
   float least = kNone;
   float next = kNone;
   bool someAtZero = false;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (unsigned i = 0; i < n; ++i) {
     const float v = d[i];
     if (v == 0.0f) {
       someAtZero = true;
@@ -176,8 +275,14 @@ bool nearestTwoByValue(const GAPopulation &pop, const float *d,
     return false;
   two.someAtZero = someAtZero;
   two.firstDistance = least;
+  if (viewOfRaw) {
+    const FirstPositions first = firstPositionsAt(d, n, viewOfRaw, least, next);
+    two.first = static_cast<int>(first.ofA[0]);
+    two.second = static_cast<int>(least == next ? first.ofA[1] : first.ofB);
+    return true;
+  }
   for (unsigned i = 0; i < n && (two.first < 0 || two.second < 0); ++i) {
-    const float v = distanceAt(pop, i);
+    const float v = at(i);
     if (two.first < 0 && v == least)
       two.first = static_cast<int>(i);
     else if (two.second < 0 && v == next)
@@ -196,10 +301,13 @@ bool nearestTwoByValue(const GAPopulation &pop, const float *d,
 GAGenome &nearestNonIdentical(GAPopulation &pop,
                               const DistanceScaling *scheme) {
   const unsigned n = pop.size();
+  const DistancesInView at(pop, scheme);
   NearestTwo two;
   if (!scheme || scheme->measured() != n ||
-      !nearestTwoByValue(pop, scheme->distances(), two))
-    two = nearestTwoByView(pop);
+      !nearestTwoByValue(n, at, scheme->distances(),
+                         scansRawOrder(at, n) ? scheme->viewOfRaw() : nullptr,
+                         two))
+    two = nearestTwoByView(n, at);
   passedInsteadOfSorting(pop);
   const int first = two.first;
   const bool firstIsRankZero =
@@ -212,6 +320,40 @@ GAGenome &nearestNonIdentical(GAPopulation &pop,
     farEnd = n - 2;
   return pop.individual(farEnd, scaledScores);
 }
+
+// Across a generation's matings the scaling stores no fitness into the
+// members: the matings read the distances side by side, and the members get
+// the fitness they would hold once the matings end, or are cut short. Only
+// where nothing else reads the members' fitness meanwhile: not the
+// distance roulette, which sorts the view by it, nor a selector that weighs
+// by it, nor a scheme derived from the GA's own, which may.
+class FitnessDeferral {
+public:
+  FitnessDeferral(GAPopulation &pop, bool roulette)
+      : pop_(pop), scheme_(deferrable(pop, roulette)) {
+    if (scheme_)
+      scheme_->deferFitness(pop);
+  }
+  FitnessDeferral(const FitnessDeferral &) = delete;
+  FitnessDeferral &operator=(const FitnessDeferral &) = delete;
+  ~FitnessDeferral() {
+    if (scheme_)
+      scheme_->storeFitness(pop_);
+  }
+
+private:
+  static DistanceScaling *deferrable(GAPopulation &pop, bool roulette) {
+    const GASelectionScheme &selector = pop.selector();
+    GAScalingScheme &scheme = pop.scaling();
+    if (roulette || typeid(selector) != typeid(GAUniformSelector) ||
+        typeid(scheme) != typeid(DistanceScaling))
+      return nullptr;
+    return static_cast<DistanceScaling *>(&scheme);
+  }
+
+  GAPopulation &pop_;
+  DistanceScaling *scheme_;
+};
 
 // Cumulative roulette weights; kept from call to call and only grown.
 std::vector<float> &rouletteSums() {
@@ -319,6 +461,7 @@ void StruggleHGA::step() {
   // Nothing can be crossed without a crossover (initialize has reported
   // it): the generation still ends as usual, so that a run comes to its end.
   if (scross_ != nullptr && child_) {
+    const FitnessDeferral deferral(*pop_, mateMode_ == kDistanceRoulette);
     if (batch_) {
       mateInBatch();
     } else {
@@ -367,18 +510,23 @@ void StruggleHGA::makeChild(GAGenome &child) {
 
 void StruggleHGA::admit(GAGenome &child) {
   GAPopulation &pop = *pop_;
-  GAGenome &candidate = nearestMemberOf(pop, measureFrom(pop, child));
+  DistanceScaling *scheme = measureFrom(pop, child);
+  const unsigned nearest = nearestInView(pop, scheme);
+  GAGenome &candidate = pop.individual(nearest, scaledScores);
   // Ties favour the child.
   if (atLeastAsGood(standingOf(child), standingOf(candidate),
                     scoreOrderOf(minmax_))) {
     settleFitnessFiguresForSelection(pop);
     candidate.copy(child);
+    if (scheme)
+      scheme->fitnessTaken(nearest, candidate.fitness());
     ++stats_.replacements;
   }
 }
 
 GAGenome &StruggleHGA::nearestMember(GAPopulation &pop) {
-  return nearestMemberOf(pop, distanceScalingOf(pop));
+  return pop.individual(nearestInView(pop, distanceScalingOf(pop)),
+                        scaledScores);
 }
 
 // Both directions walk nearest first: an ascending sort from rank 1 when

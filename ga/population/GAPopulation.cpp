@@ -456,10 +456,7 @@ void GAPopulation::appendRaw(std::unique_ptr<GAGenome> g) {
 // The index is kept in step with every change of the raw view; only a sort
 // moves individuals without telling it, so the sort refreshes the positions
 // in place (the set of individuals is unchanged, so nothing is allocated).
-void GAPopulation::refreshRawIndex() {
-  for (std::size_t i = 0; i < rview_.size(); ++i)
-    rawIndex_.set(rview_[i].get(), static_cast<unsigned>(i));
-}
+void GAPopulation::refreshRawIndex() { rawIndex_.setAll(rview_); }
 
 // Addresses of unrelated objects are ordered through std::less, which gives
 // pointers a total order where the built-in < does not. The search halves
@@ -487,6 +484,19 @@ void GAPopulation::RawIndex::renew() {
 
 void GAPopulation::RawIndex::set(const GAGenome *g, unsigned pos) {
   renew();
+  place(g, pos);
+}
+
+// Once per raw sort, every generation: one new revision, not one per
+// individual.
+void GAPopulation::RawIndex::setAll(
+    const std::vector<std::unique_ptr<GAGenome>> &view) {
+  renew();
+  for (std::size_t i = 0; i < view.size(); ++i)
+    place(view[i].get(), static_cast<unsigned>(i));
+}
+
+void GAPopulation::RawIndex::place(const GAGenome *g, unsigned pos) {
   const std::size_t slot = slotOf(g);
   if (holds(slot, g)) {
     entries_[slot].second = pos;

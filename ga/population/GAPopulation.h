@@ -221,6 +221,8 @@ private:
     }
     // Records g at pos, or moves it there when it is already recorded.
     void set(const GAGenome *g, unsigned pos);
+    // set for every individual of the view at its position, as one change.
+    void setAll(const std::vector<std::unique_ptr<GAGenome>> &view);
     void erase(const GAGenome *g);
     // -1 when g is not recorded.
     int find(const GAGenome *g) const;
@@ -235,6 +237,7 @@ private:
       return slot < entries_.size() && entries_[slot].first == g;
     }
     void renew();
+    void place(const GAGenome *g, unsigned pos);
     std::vector<Entry> entries_;
     std::uint64_t revision_ = 0;
   };

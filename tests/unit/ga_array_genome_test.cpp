@@ -80,6 +80,75 @@ float boundedDraw(unsigned set, double u) {
 
 class ArrayGenomeTest : public EngineTest {};
 
+// Records the slots it hears of, in order.
+struct RecordingWatcher : GAArrayWatcher {
+  void elementsChanged(int slot) override { heard.push_back(slot); }
+  std::vector<int> heard;
+};
+
+// Every operation that may change a gene tells the watcher once, and the
+// watch ends with it: a second change goes unheard until the next watch.
+TEST_F(ArrayGenomeTest, AWatcherHearsOfEveryPossibleChangeOnce) {
+  const auto source = genome({7, 8, 9});
+  struct Case {
+    const char *name;
+    void (*change)(Genome &, const Genome &);
+  };
+  const std::vector<Case> cases = {
+      {"a gene set", [](Genome &g, const Genome &) { g.gene(1, 5.0f); }},
+      {"a gene set to its value",
+       [](Genome &g, const Genome &) { g.gene(1, 2.0f); }},
+      {"a gene reference taken", [](Genome &g, const Genome &) { g.gene(0); }},
+      {"a copy", [](Genome &g, const Genome &src) { g.copy(src); }},
+      {"a resize", [](Genome &g, const Genome &) { g.resize(2); }},
+      {"a swap",
+       [](Genome &g, const Genome &) { Genome::geneSwapMutator(g, 1.0f); }},
+      {"a crossover",
+       [](Genome &g, const Genome &src) {
+         Genome::onePointCrossover(src, src, &g, nullptr);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto g = genome({1, 2, 3});
+    RecordingWatcher watcher;
+    g->watch(&watcher, 4);
+    // Reads are not changes.
+    EXPECT_EQ(genesOf(*g), (Genes{1, 2, 3}));
+    EXPECT_EQ(static_cast<const Genome &>(*g).data()[2], 3.0f);
+    EXPECT_TRUE(watcher.heard.empty());
+    c.change(*g, *source);
+    c.change(*g, *source);
+    EXPECT_EQ(watcher.heard, (std::vector<int>{4}));
+  }
+}
+
+TEST_F(ArrayGenomeTest, AWatchEndsWithTheArrayOrAnotherWatcher) {
+  RecordingWatcher first;
+  RecordingWatcher second;
+  auto g = genome({1, 2, 3});
+  g->watch(&first, 1);
+  // A copy is not watched.
+  std::unique_ptr<GAGenome> clone(g->clone(0));
+  static_cast<Genome &>(*clone).gene(0, 9.0f);
+  EXPECT_TRUE(first.heard.empty());
+
+  // A new watcher takes the place of the last, which hears of it.
+  g->watch(&second, 2);
+  EXPECT_EQ(first.heard, (std::vector<int>{1}));
+  // Only the watcher itself ends its watch.
+  g->unwatch(&first);
+  g.reset();
+  EXPECT_EQ(second.heard, (std::vector<int>{2}));
+
+  auto h = genome({1});
+  h->watch(&first, 3);
+  h->unwatch(&first);
+  h->gene(0, 4.0f);
+  h.reset();
+  EXPECT_EQ(first.heard, (std::vector<int>{1}));
+}
+
 TEST_F(ArrayGenomeTest, ConstructionGivesAFixedRowOfZeros) {
   int data = 0;
   Genome g(4, objective, &data);

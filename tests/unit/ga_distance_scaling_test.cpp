@@ -120,4 +120,47 @@ TEST_F(DistanceScalingTest, WithoutReferenceFitnessStaysAsItWas) {
   EXPECT_EQ(TestGenome::comparisons, 0);
 }
 
+// Values 4, -1, 10, 6.5 by raw position; sorted ascending from 6.5, the
+// scaled view holds them as 6.5 (raw 3), 4 (raw 0), 10 (raw 2), -1 (raw 1).
+TEST_F(DistanceScalingTest, DeferredFitnessIsStoredAtTheEnd) {
+  TestGenome child(6.5f);
+  DistanceScaling &scheme = schemeOf(*pop_);
+  scheme.reference(&child);
+  pop_->scale(true);
+  pop_->sort(true, scaledScores);
+  for (unsigned i = 0; i < pop_->size(); ++i)
+    pop_->individual(i).fitness(-7.0f);
+
+  scheme.deferFitness(*pop_);
+  EXPECT_TRUE(scheme.deferring());
+  EXPECT_EQ(std::vector<unsigned>(scheme.rawOfView(), scheme.rawOfView() + 4),
+            (std::vector<unsigned>{3, 0, 2, 1}));
+  // Nothing measured yet: the members hold their fitness themselves, and a
+  // member taking a new one keeps it.
+  EXPECT_EQ(scheme.deferredFitness(), nullptr);
+  scheme.fitnessTaken(0, 1.0f);
+
+  TestGenome other(0.0f);
+  scheme.reference(&other);
+  pop_->scale(true);
+  EXPECT_EQ(fitnessOf(*pop_), std::vector<float>(4, -7.0f));
+  ASSERT_NE(scheme.deferredFitness(), nullptr);
+  EXPECT_EQ(std::vector<float>(scheme.deferredFitness(),
+                               scheme.deferredFitness() + 4),
+            (std::vector<float>{4.0f, 1.0f, 10.0f, 6.5f}));
+  // The member at view position 2 (raw 2) has taken another fitness since.
+  scheme.fitnessTaken(2, 0.5f);
+
+  scheme.storeFitness(*pop_);
+  EXPECT_FALSE(scheme.deferring());
+  EXPECT_EQ(fitnessOf(*pop_), (std::vector<float>{4.0f, 1.0f, 0.5f, 6.5f}));
+  // Stored once: scaling stores again as it goes.
+  pop_->individual(0).fitness(-7.0f);
+  scheme.storeFitness(*pop_);
+  EXPECT_EQ(pop_->individual(0).fitness(), -7.0f);
+  scheme.reference(&child);
+  pop_->scale(true);
+  EXPECT_EQ(fitnessOf(*pop_), (std::vector<float>{2.5f, 7.5f, 3.5f, 0.0f}));
+}
+
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -774,6 +776,92 @@ std::vector<float> arrayRun(std::uint32_t seed) {
   EXPECT_EQ(sphereCalls, 12 + 4 * 12);
   EXPECT_EQ(ga.generation(), 4);
   return snapshotOf(ga);
+}
+
+// The matings leave the members' fitness to the end of the generation; a
+// scheme derived from the GA's own stores it at every scaling, as the
+// matings found it. Both leave every member the same fitness, bit for bit:
+// the distances of the generation's last scaling, and the child's fitness
+// where a child took a member's place after it.
+TEST_F(StruggleTest, MembersEndEachStepWithTheFitnessOfEveryScaling) {
+  struct StoringAtEveryScaling : DistanceScaling {
+    GAScalingScheme *clone() const override {
+      return new StoringAtEveryScaling;
+    }
+  };
+  const auto bits = [](const GAPopulation &pop) {
+    std::vector<std::uint32_t> b;
+    for (unsigned i = 0; i < pop.size(); ++i) {
+      const float f = pop.individual(i).fitness();
+      std::uint32_t u = 0;
+      std::memcpy(&u, &f, sizeof u);
+      b.push_back(u);
+    }
+    return b;
+  };
+  // A large population finds its nearest members by another way than a
+  // small one; members share distances, so that the first in view order
+  // decides.
+  std::vector<float> large;
+  for (int i = 0; i < 150; ++i)
+    large.push_back(static_cast<float>((i * 7) % 23));
+  large[40] = kNaN;
+  // Each child is its mother's value plus a quarter: better than her when
+  // maximising. A distance that is never 0 leaves the first parent among
+  // the candidates for the second: the second nearest member decides.
+  const GAGenome::Comparator neverZero = [](const GAGenome &a,
+                                            const GAGenome &b) {
+    return TestGenome::distance(a, b) + 1.0f;
+  };
+  struct Case {
+    std::vector<float> values;
+    float p;
+    int minimaxi;
+    GAGenome::Comparator comparator;
+  };
+  const std::vector<float> small = {3, 1, kNaN, 8, 1, 6, 2.5f};
+  const std::vector<Case> cases = {
+      {small, 0.0f, -1, nullptr},  {small, 0.5f, -1, nullptr},
+      {small, 1.0f, -1, nullptr},  {small, 0.5f, 1, nullptr},
+      {small, 1.0f, 1, neverZero}, {large, 0.5f, 1, nullptr},
+      {large, 1.0f, 1, nullptr},   {large, 1.0f, 1, neverZero},
+  };
+  for (const Case &c : cases) {
+    const float p = c.p;
+    SCOPED_TRACE(testing::Message()
+                 << c.values.size() << " members, " << p << ", " << c.minimaxi);
+    auto deferring = gaOn(c.values, c.minimaxi, 11);
+    auto storing = gaOn(c.values, c.minimaxi, 11);
+    storing->population().scaling(StoringAtEveryScaling());
+    for (StruggleHGA *ga : {deferring.get(), storing.get()}) {
+      ga->similarMateProbability(p);
+      // The child's own fitness shows where a child took a place.
+      auto &child = const_cast<GAGenome &>(ga->child());
+      child.fitness(-3.0f);
+      if (c.comparator == nullptr)
+        continue;
+      child.comparator(c.comparator);
+      for (unsigned i = 0; i < ga->populationSize(); ++i)
+        ga->population().individual(i).comparator(c.comparator);
+    }
+    Script::childNearMom = true;
+    for (int step = 0; step < 4; ++step) {
+      std::vector<std::pair<int, int>> parents[2];
+      for (int k = 0; k < 2; ++k) {
+        randomReset();
+        randomSeed(static_cast<unsigned>(40 + step));
+        Script::matings.clear();
+        (k == 0 ? deferring : storing)->step();
+        parents[k] = Script::matings;
+      }
+      EXPECT_EQ(parents[0], parents[1]) << "step " << step;
+      EXPECT_EQ(bits(deferring->population()), bits(storing->population()))
+          << "step " << step;
+    }
+    EXPECT_EQ(sortedValues(deferring->population()),
+              sortedValues(storing->population()));
+    EXPECT_GT(deferring->statistics().replacements, 0);
+  }
 }
 
 TEST_F(StruggleTest, ASeededRunReproducesItself) {
