@@ -711,6 +711,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
             options.finalPopulation.c_str());
     WriteFinalPopulation(file, *hga, DvarSize, userData, constraints.active());
   }
+  if (wantRecord_)
+    record_.keep(ReadFinalPopulation(*hga, DvarSize, userData));
   writeBestGenomeBack(hga->population().best(0, rawScores), userData);
   hga.reset();
   mg.reset();
