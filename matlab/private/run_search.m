@@ -22,10 +22,13 @@ if ~isfolder(job.logDir)
 end
 trace_file = 'zorvex_trace.txt';
 [UserData, Parameters, ControlData] = module_arguments(problem, opts, job);
-% The final population comes back in the module's record; its file is
-% written only for the logs the caller keeps.
+% The final population comes back in the module's record. The logs, and
+% the population's file among them, are written only where the caller
+% keeps them.
 if job.keepLogs
   ControlData.FinalPopulation = 'final_population.txt';
+else
+  ControlData.Logs = false;
 end
 ControlData.TraceFile = trace_file;
 diagnose = strcmp(opts.Display, 'diagnose');
@@ -67,8 +70,7 @@ call_user_functions(opts, state.user, 'done');
 
 if numel(Result) < 4
   error('zorvex_minimize:noResult', ...
-        'zorvex_minimize: the search returned no result (see %s)', ...
-        fullfile(job.logDir, 'BestIndOfGen.log'));
+        'zorvex_minimize: the search returned no result (LogDir keeps its logs)');
 end
 generations = state.history.generation(end);
 population = record.population;
