@@ -146,6 +146,7 @@ ControlOptions ControlOptions::Read(const MLInterface &controlData) {
       switchOf(controlData.FindField("BatchDistances"), "BatchDistances", true);
   options.batch = switchOf(controlData.FindField("Batch"), "Batch");
   options.progressOff = isLogicalFalse(controlData.FindField("Progress"));
+  options.logs = switchOf(controlData.FindField("Logs"), "Logs", true);
   options.stop = stopOf(controlData.FindField("Stop"));
   if (options.batch && !options.scoreOnly)
     raiseModuleError(zorvexError::kBadControlData,

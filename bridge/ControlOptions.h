@@ -52,6 +52,10 @@ struct ControlOptions {
   // Progress false: no progress callback at all, neither "RAve" nor
   // another; the generations are only recorded (see GenerationRecord).
   bool progressOff = false;
+  // Logs: false writes no log file (BestIndOfGen.log, population.txt,
+  // popinit.dat, the crossover logs); the outputs, the record and the
+  // FinalPopulation file hold the results. True when absent.
+  bool logs = true;
   StopSettings stop;
 
   static ControlOptions Read(const MLInterface &controlData);

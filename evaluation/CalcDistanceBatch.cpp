@@ -43,7 +43,7 @@ bool CalcDistanceBatch::measure(const GAPopulation &pop,
       static_cast<const MLInterface *>(pop.individual(0).userData());
   const DistanceFields *fields = quietDistanceFields(reader);
   const MLEvalData *referenceData = exactEvalData(reference);
-  if (!fields || !referenceData || fields->wanted > kMaxRows)
+  if (!fields || !referenceData)
     return false;
 
   const int rows = static_cast<int>(fields->wanted);

@@ -10,9 +10,10 @@
 // member, and gives its bits: trace level 0, every member holding this
 // module's evaluation data, the same user data and CalcDistance as its
 // comparator, the fields of the binding read before, and the reference
-// holding this module's evaluation data. Elsewhere (and for more than
-// kMaxRows values per genome, where a pass gains little) it declines, and
-// the caller measures member by member.
+// holding this module's evaluation data. Elsewhere it declines, and the
+// caller measures member by member. Any number of values is measured: a
+// member's values lie side by side with those of the few members of its
+// block, so that a pass streams through them once.
 #ifndef ZORVEX_EVALUATION_CALCDISTANCEBATCH_H
 #define ZORVEX_EVALUATION_CALCDISTANCEBATCH_H
 
@@ -28,8 +29,6 @@ class MLInterface;
 
 class CalcDistanceBatch : public GADistanceBatch, private MLEvalData::Watcher {
 public:
-  static constexpr long long kMaxRows = 256;
-
   CalcDistanceBatch() = default;
   ~CalcDistanceBatch() override;
 

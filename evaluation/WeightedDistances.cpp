@@ -78,8 +78,38 @@ avxSumStep(__m128 sum, const double *x, __m256d y, __m256d w) {
       _mm256_add_pd(_mm256_cvtps_pd(sum), _mm256_mul_pd(d, d)));
 }
 
-// Two blocks at a time where it can: the reference and the weight of a row
-// are broadcast once for both, and the two sums run side by side.
+// Four blocks at a time: each block's sum waits on its previous row (a
+// conversion, an addition and a conversion back), so that one block alone
+// would leave the processor idle most of the time; four side by side keep
+// it busy, and the reference and the weight of a row are broadcast once for
+// all of them. The sums are named one by one so that they stay in
+// registers at any optimisation level.
+__attribute__((target("avx"))) inline void
+avxFourBlocks(const double *first, std::size_t stride, int rows,
+              const double *reference, const double *weights, __m128 far,
+              float *distances) {
+  const double *second = first + stride;
+  const double *third = second + stride;
+  const double *fourth = third + stride;
+  __m128 sum0 = _mm_setzero_ps();
+  __m128 sum1 = _mm_setzero_ps();
+  __m128 sum2 = _mm_setzero_ps();
+  __m128 sum3 = _mm_setzero_ps();
+  for (int r = 0; r < rows; ++r) {
+    const auto at = static_cast<std::size_t>(r) * kSumLanes;
+    const __m256d y = _mm256_broadcast_sd(reference + r);
+    const __m256d w = _mm256_broadcast_sd(weights + r);
+    sum0 = avxSumStep(sum0, first + at, y, w);
+    sum1 = avxSumStep(sum1, second + at, y, w);
+    sum2 = avxSumStep(sum2, third + at, y, w);
+    sum3 = avxSumStep(sum3, fourth + at, y, w);
+  }
+  _mm_storeu_ps(distances, rootsOrFar(sum0, far));
+  _mm_storeu_ps(distances + kSumLanes, rootsOrFar(sum1, far));
+  _mm_storeu_ps(distances + 2 * kSumLanes, rootsOrFar(sum2, far));
+  _mm_storeu_ps(distances + 3 * kSumLanes, rootsOrFar(sum3, far));
+}
+
 __attribute__((target("avx"))) void
 avxDistances(const double *values, int rows, std::size_t blocks,
              const double *reference, const double *weights, float farApart,
@@ -87,21 +117,9 @@ avxDistances(const double *values, int rows, std::size_t blocks,
   const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
   const __m128 far = _mm_set1_ps(farApart);
   std::size_t b = 0;
-  for (; b + 2 <= blocks; b += 2) {
-    const double *first = values + b * stride;
-    const double *second = first + stride;
-    __m128 sum0 = _mm_setzero_ps();
-    __m128 sum1 = _mm_setzero_ps();
-    for (int r = 0; r < rows; ++r) {
-      const auto at = static_cast<std::size_t>(r) * kSumLanes;
-      const __m256d y = _mm256_broadcast_sd(reference + r);
-      const __m256d w = _mm256_broadcast_sd(weights + r);
-      sum0 = avxSumStep(sum0, first + at, y, w);
-      sum1 = avxSumStep(sum1, second + at, y, w);
-    }
-    _mm_storeu_ps(distances + b * kSumLanes, rootsOrFar(sum0, far));
-    _mm_storeu_ps(distances + (b + 1) * kSumLanes, rootsOrFar(sum1, far));
-  }
+  for (; b + 4 <= blocks; b += 4)
+    avxFourBlocks(values + b * stride, stride, rows, reference, weights, far,
+                  distances + b * kSumLanes);
   for (; b < blocks; ++b) {
     const double *block = values + b * stride;
     __m128 sum = _mm_setzero_ps();

@@ -9,6 +9,7 @@ void GenerationRecord::start(const StopSettings &stop) {
   exitflag_ = kGoingOn;
   for (auto *column : {&generation_, &best_, &mean_, &violation_})
     column->clear();
+  population_ = FinalPopulation();
 }
 
 void GenerationRecord::expect(int generationCount) {
@@ -85,19 +86,41 @@ bool GenerationRecord::stalled(std::size_t then, std::size_t now) const {
          stop_.functionTolerance * magnitude;
 }
 
+namespace {
+
+mxArray *columnOf(const std::vector<double> &values) {
+  mxArray *column = mxCreateDoubleMatrix(values.size(), 1, mxREAL);
+  std::copy(values.begin(), values.end(), mxGetPr(column));
+  return column;
+}
+
+// Row by row in, column by column out, as the host stores a matrix.
+mxArray *matrixOf(const FinalPopulation &population) {
+  const std::size_t m = population.members;
+  const std::size_t n = population.variables;
+  mxArray *matrix = mxCreateDoubleMatrix(m, n, mxREAL);
+  double *out = mxGetPr(matrix);
+  for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      out[i + j * m] = population.designs[i * n + j];
+  return matrix;
+}
+
+} // namespace
+
 mxArray *GenerationRecord::toStruct() const {
-  const char *names[] = {"generation", "best", "mean", "violation", "exitflag"};
-  mxArray *record = mxCreateStructMatrix(1, 1, 5, names);
-  const std::vector<double> *columns[] = {&generation_, &best_, &mean_,
-                                          &violation_};
-  for (int k = 0; k < 4; ++k) {
-    const std::vector<double> &values = *columns[k];
-    mxArray *column = mxCreateDoubleMatrix(values.size(), 1, mxREAL);
-    std::copy(values.begin(), values.end(), mxGetPr(column));
-    mxSetField(record, 0, names[k], column);
-  }
+  const char *names[] = {"generation", "best",       "mean",   "violation",
+                         "exitflag",   "population", "scores", "violations"};
+  mxArray *record = mxCreateStructMatrix(1, 1, 8, names);
+  mxSetField(record, 0, "generation", columnOf(generation_));
+  mxSetField(record, 0, "best", columnOf(best_));
+  mxSetField(record, 0, "mean", columnOf(mean_));
+  mxSetField(record, 0, "violation", columnOf(violation_));
   mxArray *flag = mxCreateDoubleMatrix(1, 1, mxREAL);
   mxGetPr(flag)[0] = exitflag_;
-  mxSetField(record, 0, names[4], flag);
+  mxSetField(record, 0, "exitflag", flag);
+  mxSetField(record, 0, "population", matrixOf(population_));
+  mxSetField(record, 0, "scores", columnOf(population_.scores));
+  mxSetField(record, 0, "violations", columnOf(population_.violations));
   return record;
 }

@@ -11,7 +11,20 @@
 #include "mex.h"
 
 #include <chrono>
+#include <cstddef>
+#include <utility>
 #include <vector>
+
+// A run's final population, best first: each member's complete design
+// vector as the objective received it (a row of designs, row by row), its
+// score and its violation.
+struct FinalPopulation {
+  std::size_t members = 0;
+  std::size_t variables = 0;
+  std::vector<double> designs;
+  std::vector<double> scores;
+  std::vector<double> violations;
+};
 
 class GenerationRecord {
 public:
@@ -37,8 +50,12 @@ public:
   int exitflag() const { return exitflag_; }
   std::size_t size() const { return generation_.size(); }
 
-  // A structure of columns generation, best, mean and violation, and the
-  // scalar exitflag.
+  // The final population, which the structure then holds too.
+  void keep(FinalPopulation population) { population_ = std::move(population); }
+
+  // A structure of columns generation, best, mean and violation, the
+  // scalar exitflag, and the final population: population (a member a
+  // row), scores and violations.
   mxArray *toStruct() const;
 
 private:
@@ -53,6 +70,7 @@ private:
   std::vector<double> mean_;
   std::vector<double> violation_;
   int exitflag_ = kGoingOn;
+  FinalPopulation population_;
 };
 
 #endif

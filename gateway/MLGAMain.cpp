@@ -67,6 +67,7 @@ void MLGAMain::Main(int nlhs, mxArray *plhs[], int nrhs,
   const TraceFileScope trace(nrhs == 3 ? prhs[2] : nullptr);
 
   modulePrintf("%s", kBanner);
+  wantRecord_ = nlhs == 4;
   if (nlhs != 3 && nlhs != 4) {
     raiseModuleError(zorvexError::kOutputCount,
                      "Output must be Genome, Result, FOpt(Result)\n");

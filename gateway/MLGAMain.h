@@ -56,6 +56,9 @@ public:
   // number at full precision.
   void WriteFinalPopulation(std::ostream &os, GABaseGA &ga, int DvarSize,
                             MLInterface &userData, bool withViolation = false);
+  // The same values, for the record.
+  FinalPopulation ReadFinalPopulation(GABaseGA &ga, int DvarSize,
+                                      MLInterface &userData);
 
 private:
   // Calculate, turning the module's own exceptions into a host error.
@@ -67,8 +70,10 @@ private:
   void ApplyRunSettings(MLInterface &parameters, MLInterface &controlData);
 
   MLIO io_;
-  // The generations of the last run, the fourth output when asked for.
+  // The generations and the final population of the last run, the fourth
+  // output when asked for (wantRecord_).
   GenerationRecord record_;
+  bool wantRecord_ = false;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "core/GAStatistics.h"
 #include "population/GAPopulation.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -169,18 +170,22 @@ void writeReadable(std::ostream &os, double value) {
 
 } // namespace
 
-void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
-                                    int DvarSize, MLInterface &userData,
-                                    bool withViolation) {
-  const int N = truncateToInt(userData.ReadDouble("inXsize"));
+FinalPopulation MLGAMain::ReadFinalPopulation(GABaseGA &ga, int DvarSize,
+                                              MLInterface &userData) {
+  const int N = std::max(truncateToInt(userData.ReadDouble("inXsize")), 0);
   int rows = 0;
   int columns = 0;
   const double *inXopt = userData.ReadArray("inXopt", rows, columns);
   const int optCount = fieldLength(rows, columns);
   const double *inXval = userData.ReadArray("inXval", rows, columns);
   const int valCount = fieldLength(rows, columns);
-  const auto precision = os.precision(17);
   GAPopulation &pop = ga.population();
+  FinalPopulation out;
+  out.members = pop.size();
+  out.variables = static_cast<std::size_t>(N);
+  out.designs.reserve(out.members * out.variables);
+  out.scores.reserve(out.members);
+  out.violations.reserve(out.members);
   for (unsigned m = 0; m < pop.size(); ++m) {
     GAGenome &g = pop.best(m, rawScores);
     const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
@@ -200,13 +205,30 @@ void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
       case VariableKind::unknown:
         break;
       }
-      writeReadable(os, value);
+      out.designs.push_back(value);
+    }
+    out.scores.push_back(evalValue(g, DvarSize, 4));
+    out.violations.push_back(g.violation());
+  }
+  return out;
+}
+
+void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
+                                    int DvarSize, MLInterface &userData,
+                                    bool withViolation) {
+  const FinalPopulation population =
+      ReadFinalPopulation(ga, DvarSize, userData);
+  const auto precision = os.precision(17);
+  const std::size_t n = population.variables;
+  for (std::size_t m = 0; m < population.members; ++m) {
+    for (std::size_t k = 0; k < n; ++k) {
+      writeReadable(os, population.designs[m * n + k]);
       os << "\t";
     }
-    writeReadable(os, evalValue(g, DvarSize, 4));
+    writeReadable(os, population.scores[m]);
     if (withViolation) {
       os << "\t";
-      writeReadable(os, g.violation());
+      writeReadable(os, population.violations[m]);
     }
     os << "\n";
   }

@@ -83,12 +83,19 @@ struct SearchLimits {
 // The blend crossovers keep their logs open for a run: closing them at both
 // ends of every run, errors included, makes each run write them in the
 // folder current at the time.
+// A run without logs writes none, and the next run starts as the first.
 class BlendCrossoverLogs {
 public:
-  BlendCrossoverLogs() { closeBlendCrossoverLogs(); }
+  explicit BlendCrossoverLogs(bool wanted) {
+    closeBlendCrossoverLogs();
+    writeBlendCrossoverLogs(wanted);
+  }
   BlendCrossoverLogs(const BlendCrossoverLogs &) = delete;
   BlendCrossoverLogs &operator=(const BlendCrossoverLogs &) = delete;
-  ~BlendCrossoverLogs() { closeBlendCrossoverLogs(); }
+  ~BlendCrossoverLogs() {
+    closeBlendCrossoverLogs();
+    writeBlendCrossoverLogs(true);
+  }
 };
 
 // Opens a run log, emptied. A log that cannot be opened ends the module
@@ -619,13 +626,19 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   // Every file of the run goes to the log folder; the process's current
   // folder is never changed.
   const GAFileFolderScope folder(options.logDir);
-  const BlendCrossoverLogs blendLogs;
+  const BlendCrossoverLogs blendLogs(options.logs);
   GAAlleleSetArray<float> realSets;
   GAAlleleSetArray<float> intSets;
   std::ofstream bestLog;
   std::ofstream popLog;
-  openLog(bestLog, "BestIndOfGen.log", "BestIndOfGen.log");
-  openLog(popLog, "population.txt", "pop.txt");
+  if (options.logs) {
+    openLog(bestLog, "BestIndOfGen.log", "BestIndOfGen.log");
+    openLog(popLog, "population.txt", "pop.txt");
+  } else {
+    // A stream in a failed state formats nothing.
+    bestLog.setstate(std::ios::badbit);
+    popLog.setstate(std::ios::badbit);
+  }
 
   ApplyRunSettings(parameters, controlData);
   const int DvarSize = checkedDvarSize(userData.ReadDouble("inDsize"));
@@ -670,6 +683,7 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   auto hga = std::make_unique<StruggleHGA>(*mg);
   // popinit.dat shows the designs that the initial evaluation scores.
   hga->initialPopulationWriter(MixedGenome::evaluatedText);
+  hga->writesInitialPopulation(options.logs);
   if (options.batchDistances)
     installDistanceBatch(hga->population());
   hga->batchEvaluator(batchObjective.get());
@@ -711,6 +725,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
             options.finalPopulation.c_str());
     WriteFinalPopulation(file, *hga, DvarSize, userData, constraints.active());
   }
+  if (wantRecord_)
+    record_.keep(ReadFinalPopulation(*hga, DvarSize, userData));
   writeBestGenomeBack(hga->population().best(0, rawScores), userData);
   hga.reset();
   mg.reset();

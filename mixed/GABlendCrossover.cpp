@@ -30,6 +30,9 @@ using Set = GAAlleleSet<float>;
 // reopening and truncating the file twice per mating would cost about as
 // much as the host call of the evaluation. A file that cannot be opened
 // drops the trace; the next call tries again.
+// Whether any crossover log is written: a run without logs writes none.
+bool logsWanted = true;
+
 class CrossoverLog {
 public:
   explicit CrossoverLog(const char *path) : path_(path) {}
@@ -41,6 +44,8 @@ public:
   }
 
   void finish() {
+    if (!logsWanted)
+      return;
     const auto written = static_cast<std::uintmax_t>(trace_.tellp());
     if (!file_.is_open() && !openTruncated())
       return;
@@ -60,6 +65,8 @@ public:
   // an empty trace, without touching the trace stream: at trace level 0
   // every call ends here, twice per mating.
   void finishUntraced() {
+    if (!logsWanted)
+      return;
     if (!file_.is_open() && !openTruncated())
       return;
     if (length_ > 0) {
@@ -498,6 +505,8 @@ int GAListBlendCrossover(const GAGenome &mom, const GAGenome &dad,
   return blend(listLog(), kListLabels, mom, dad, sis, bro, listStart,
                [&at](const Call &call, unsigned i) { listGene(call, i, at); });
 }
+
+void writeBlendCrossoverLogs(bool on) { logsWanted = on; }
 
 void closeBlendCrossoverLogs() {
   realLog().close();

@@ -36,4 +36,8 @@ int GAListBlendCrossover(const GAGenome &mom, const GAGenome &dad,
 // runs.
 void closeBlendCrossoverLogs();
 
+// Whether the crossovers write their logs at all (true until told
+// otherwise); a run sets it at its start.
+void writeBlendCrossoverLogs(bool on);
+
 #endif

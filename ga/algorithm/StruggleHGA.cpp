@@ -415,6 +415,8 @@ void StruggleHGA::initialize(unsigned seed) {
 }
 
 void StruggleHGA::writeInitialPopulation() const {
+  if (!writesInitial_)
+    return;
   std::ofstream file(gaFilePath("popinit.dat"));
   if (!file)
     return;

@@ -67,6 +67,9 @@ public:
   initialPopulationWriter(GAPopulation::GenomeWriter f) {
     return writer_ = f != nullptr ? f : GAPopulation::genomeText;
   }
+  // Whether initialize writes "popinit.dat" (true by default).
+  bool writesInitialPopulation() const { return writesInitial_; }
+  bool writesInitialPopulation(bool on) { return writesInitial_ = on; }
   const GAGenome &child() const { return *child_; }
   // Not owned: the caller keeps it alive while the GA runs. Null (the
   // default) scores every genome by its own evaluator, one at a time. Set
@@ -115,6 +118,7 @@ private:
   float similarProbability_ = kDefaultSimilarMateProbability;
   StepHook hook_ = noStepHook;
   GAPopulation::GenomeWriter writer_ = GAPopulation::genomeText;
+  bool writesInitial_ = true;
 };
 
 #endif

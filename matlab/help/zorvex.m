@@ -118,8 +118,11 @@ function varargout = zorvex(varargin)
 %   [Genome, Result, FOpt, Record] = ZORVEX(...) also returns the record of
 %   the generations that a progress function sees: columns generation,
 %   best, mean (the population's average) and violation, one row per
-%   generation, and exitflag, the rule of Stop that ended the run (5
-%   FitnessLimit, 1 stall, -5 MaxTime) or 0.
+%   generation; exitflag, the rule of Stop that ended the run (5
+%   FitnessLimit, 1 stall, -5 MaxTime) or 0; and the final population, best
+%   first, as the FinalPopulation file holds it: population (a member a
+%   row, every design value as the objective received it), scores and
+%   violations (columns).
 %
 %   Callbacks. Every design is scored by
 %     [sides, dvals, dsize] = ROFm(label, x, n)

@@ -20,10 +20,16 @@ opts = job.opts;
 if ~isfolder(job.logDir)
   mkdir(job.logDir);
 end
-final_file = 'final_population.txt';
 trace_file = 'zorvex_trace.txt';
 [UserData, Parameters, ControlData] = module_arguments(problem, opts, job);
-ControlData.FinalPopulation = final_file;
+% The final population comes back in the module's record. The logs, and
+% the population's file among them, are written only where the caller
+% keeps them.
+if job.keepLogs
+  ControlData.FinalPopulation = 'final_population.txt';
+else
+  ControlData.Logs = false;
+end
 ControlData.TraceFile = trace_file;
 diagnose = strcmp(opts.Display, 'diagnose');
 
@@ -64,13 +70,12 @@ call_user_functions(opts, state.user, 'done');
 
 if numel(Result) < 4
   error('zorvex_minimize:noResult', ...
-        'zorvex_minimize: the search returned no result (see %s)', ...
-        fullfile(job.logDir, 'BestIndOfGen.log'));
+        'zorvex_minimize: the search returned no result (LogDir keeps its logs)');
 end
 generations = state.history.generation(end);
-[population, scores, violations] = ...
-    read_population(fullfile(job.logDir, final_file), problem.n, ...
-                    problem.constraints.any);
+population = record.population;
+scores = record.scores;
+violations = record.violations;
 % The best design's violation: the first line of the final population,
 % failing that the last progress call's.
 violation = 0;
@@ -174,25 +179,5 @@ if ~isempty(constraints.Aeq)
 end
 if ~isempty(constraints.nonlcon)
   given.Nonlcon = constraints.nonlcon;
-end
-end
-
-% The module's full-precision copy of the final population: one member a
-% line, its design values, its score and, with constraints, its violation.
-function [population, scores, violations] = read_population(file, n, constrained)
-population = zeros(0, n);
-scores = zeros(0, 1);
-violations = zeros(0, 1);
-fid = fopen(file, 'r');
-if fid < 0
-  return;
-end
-values = fscanf(fid, '%f', [n + 1 + constrained, Inf]);
-fclose(fid);
-population = values(1:n, :)';
-scores = values(n + 1, :)';
-violations = zeros(size(scores));
-if constrained
-  violations = values(n + 2, :)';
 end
 end

@@ -119,6 +119,10 @@
 %!     assert (final(k, 5), objective (final(k, 1:4)), 1e-6);
 %!     assert (final(k, 6), violation_of (final(k, 1:4), c.Constraints, 1e-3), 1e-12);
 %!   endfor
+%!   ## The record of a fourth output holds the same population.
+%!   [~, ~, ~, record] = zorvex (u, p, c);
+%!   assert ([record.population, record.scores, record.violations], final);
+%!   assert (record.violation(end), final(1, 6));
 %!   feasible = final(:, 6) == 0;
 %!   assert (issorted (! feasible));
 %!   assert (issorted (final(feasible, 5)));

@@ -351,9 +351,18 @@
 %!   assert (rec1.violation, zeros (41, 1));
 %!   assert (rec1.exitflag, 0);
 %!   c.Progress = false;
+%!   c.FinalPopulation = 'final.txt';
 %!   [g2, r2, f2, rec2] = zorvex (u, p, c);
 %!   assert ({g2, r2, f2, rec2}, {g1, r1, f1, rec1});
 %!   assert (fileread ('BestIndOfGen.log'), log1);
+%!   ## The record holds the final population too, as its file does, best
+%!   ## first: every design value, the score, the violation.
+%!   assert ([rec2.population, rec2.scores], load ('final.txt'));
+%!   assert (size (rec2.population), [6 4]);
+%!   assert (rec2.population(1, :), g2.inXval);
+%!   assert (rec2.scores(1), r2(4));
+%!   assert (rec2.violations, zeros (6, 1));
+%!   c = rmfield (c, 'FinalPopulation');
 %!   ## The rules, on the same run: the first generation whose best is at
 %!   ## most FitnessLimit ends it; a window of 3 generations without a
 %!   ## change of more than FunctionTolerance does too.

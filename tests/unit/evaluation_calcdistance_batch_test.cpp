@@ -257,7 +257,7 @@ TEST(WeightedDistancesTest, EveryKernelGivesThePortableBits) {
     return std::ldexp(mantissa(random), exponent(random) / 4);
   };
   constexpr float kFarApart = 3.25e38f;
-  for (const int rows : {0, 1, 2, 3, 4, 7}) {
+  for (const int rows : {0, 1, 2, 3, 4, 7, 300}) {
     const std::size_t blocks = 9;
     Values values(blocks * static_cast<std::size_t>(rows) * kSumLanes);
     for (double &v : values)
@@ -331,11 +331,28 @@ TEST_F(CalcDistanceBatchTest, DeclinesWhereCalcDistanceWouldNotBeQuiet) {
     g.userData(&other);
     g.evalData(dataOf({1, 2, 3, 4}));
   });
-  {
-    SCOPED_TRACE("more values compared than a pass is worth");
-    bind(static_cast<double>(CalcDistanceBatch::kMaxRows) + 1, {});
+}
+
+// Large designs compare thousands of values: the batch measures them all,
+// with weights on some, bit for bit as CalcDistance does.
+TEST_F(CalcDistanceBatchTest, MeasuresAnyNumberOfValues) {
+  for (const int size : {257, 1000, 4099}) {
+    SCOPED_TRACE(size);
+    Values weights(static_cast<std::size_t>(size) / 3);
+    for (std::size_t j = 0; j < weights.size(); ++j)
+      weights[j] = 0.5 + 0.01 * static_cast<double>(j % 7);
+    bind(static_cast<double>(size), weights);
+    // Enough members for blocks taken four at a time and one left over.
+    std::vector<Values> rows;
+    for (int i = 0; i < 19; ++i) {
+      Values v(static_cast<std::size_t>(size));
+      for (int j = 0; j < size; ++j)
+        v[static_cast<std::size_t>(j)] = std::sin(0.7 * i + 0.013 * j) * 40.0;
+      rows.push_back(v);
+    }
     const auto pop = population(rows);
-    EXPECT_TRUE(batched(*pop, ref).empty());
+    expectSameAsCalcDistance(*pop, genome(Values(rows[0].size(), 0.25)),
+                             "many values");
   }
 }
 
