@@ -100,6 +100,10 @@ function varargout = zorvex(varargin)
 %               call.
 %     Progress  false: no progress function is called at all, not even
 %               RAve (see Record below).
+%     Logs      (optional) false to write no log file: no BestIndOfGen.log,
+%               population.txt, popinit.dat or crossover log (the outputs,
+%               the Record and a FinalPopulation file hold the results).
+%               true, or no field, writes them all.
 %     Stop      (optional) a structure of stopping rules, each field
 %               optional, checked after every generation; the run ends
 %               after the first generation where one holds:
@@ -255,8 +259,8 @@ function varargout = zorvex(varargin)
 %     zorvex:badConstraintAnswer  Nonlcon answered something else than
 %                             two arrays of real numbers (in a batch: one
 %                             row per design)
-%     zorvex:badControlData   ControlData.ScoreOnly or Batch is not true or
-%                             false, Batch without ScoreOnly, or a field of
+%     zorvex:badControlData   ControlData.ScoreOnly, Batch or Logs is not
+%                             true or false, Batch without ScoreOnly, or a field of
 %                             Constraints or Stop is wrong
 %     zorvex:badLogDir        ControlData.LogDir is not an existing folder
 %     zorvex:logFile          a log cannot be opened for writing

@@ -234,6 +234,7 @@
 %!     'ScoreOnly vector', 'ScoreOnly', [1 1], 'zorvex:badControlData', '(read a 1x2 double)'
 %!     'ScoreOnly NaN', 'ScoreOnly', NaN, 'zorvex:badControlData', 'ScoreOnly'
 %!     'BatchDistances text', 'BatchDistances', 'no', 'zorvex:badControlData', 'ControlData.BatchDistances must be true or false (read a 1x2 char)'
+%!     'Logs text', 'Logs', 'off', 'zorvex:badControlData', 'ControlData.Logs must be true or false (read a 1x3 char)'
 %!     'LogDir a number', 'LogDir', 5, 'zorvex:badLogDir', 'ControlData.LogDir must be the name of a folder (read a 1x1 double)'
 %!     'LogDir empty', 'LogDir', '', 'zorvex:badLogDir', 'ControlData.LogDir must be the name of a folder (read a 0x0 char)'
 %!     'LogDir missing', 'LogDir', fullfile(dir, 'nowhere'), 'zorvex:badLogDir', ['there is no folder ''' fullfile(dir, 'nowhere') '''']
@@ -313,6 +314,20 @@
 %!   [g, r, msg, id] = attempt (u, p, c);
 %!   assert (id, 'zorvex:logFile');
 %!   assert (! isempty (strfind (msg, fullfile (logs, 'BestIndOfGen.log'))), msg);
+%!   ## Logs false writes none of them, and leaves the next call's as ever.
+%!   quiet = fullfile (dir, 'quiet');
+%!   mkdir (quiet);
+%!   c.LogDir = quiet;
+%!   c.Logs = false;
+%!   [g1, r1, msg] = attempt (u, p, c);
+%!   assert (msg, '');
+%!   assert (dir_names (quiet), cell (1, 0));
+%!   c = rmfield (c, 'Logs');
+%!   [g2, r2, msg] = attempt (u, p, c);
+%!   assert (msg, '');
+%!   assert ({g2, r2}, {g1, r1});
+%!   assert (dir_names (quiet), sort ({'BestIndOfGen.log', 'population.txt', ...
+%!                                     'popinit.dat', 'MG_GABlendCrossover_Real.log'}));
 %!   check_next_call_works ();
 %! unwind_protect_cleanup
 %!   cd (here);
