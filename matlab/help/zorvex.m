@@ -260,8 +260,8 @@ function varargout = zorvex(varargin)
 %                             two arrays of real numbers (in a batch: one
 %                             row per design)
 %     zorvex:badControlData   ControlData.ScoreOnly, Batch or Logs is not
-%                             true or false, Batch without ScoreOnly, or a field of
-%                             Constraints or Stop is wrong
+%                             true or false, Batch without ScoreOnly, or a
+%                             field of Constraints or Stop is wrong
 %     zorvex:badLogDir        ControlData.LogDir is not an existing folder
 %     zorvex:logFile          a log cannot be opened for writing
 %     zorvex:outOfMemory      the run could not get the memory it needs
