@@ -78,36 +78,32 @@ avxSumStep(__m128 sum, const double *x, __m256d y, __m256d w) {
       _mm256_add_pd(_mm256_cvtps_pd(sum), _mm256_mul_pd(d, d)));
 }
 
-// Four blocks at a time: each block's sum waits on its previous row (a
-// conversion, an addition and a conversion back), so that one block alone
-// would leave the processor idle most of the time; four side by side keep
-// it busy, and the reference and the weight of a row are broadcast once for
-// all of them. The sums are named one by one so that they stay in
-// registers at any optimisation level.
-__attribute__((target("avx"))) inline void
-avxFourBlocks(const double *first, std::size_t stride, int rows,
-              const double *reference, const double *weights, __m128 far,
-              float *distances) {
-  const double *second = first + stride;
-  const double *third = second + stride;
-  const double *fourth = third + stride;
-  __m128 sum0 = _mm_setzero_ps();
-  __m128 sum1 = _mm_setzero_ps();
-  __m128 sum2 = _mm_setzero_ps();
-  __m128 sum3 = _mm_setzero_ps();
+// Blocks taken several at a time: each block's sum waits on its previous
+// row (a conversion, an addition and a conversion back), so that one block
+// alone would leave the processor idle most of the time; Blocks side by
+// side keep it busy, and the reference and the weight of a row are
+// broadcast once for all of them. The loops over the blocks have constant
+// bounds, which the compiler unrolls, so that the sums stay in registers.
+template <int Blocks>
+__attribute__((target("avx"), always_inline)) inline void
+avxBlocks(const double *first, std::size_t stride, int rows,
+          const double *reference, const double *weights, __m128 far,
+          float *distances) {
+  __m128 sums[Blocks];
+#pragma GCC unroll 8
+  for (int k = 0; k < Blocks; ++k)
+    sums[k] = _mm_setzero_ps();
   for (int r = 0; r < rows; ++r) {
     const auto at = static_cast<std::size_t>(r) * kSumLanes;
     const __m256d y = _mm256_broadcast_sd(reference + r);
     const __m256d w = _mm256_broadcast_sd(weights + r);
-    sum0 = avxSumStep(sum0, first + at, y, w);
-    sum1 = avxSumStep(sum1, second + at, y, w);
-    sum2 = avxSumStep(sum2, third + at, y, w);
-    sum3 = avxSumStep(sum3, fourth + at, y, w);
+#pragma GCC unroll 8
+    for (int k = 0; k < Blocks; ++k)
+      sums[k] = avxSumStep(sums[k], first + k * stride + at, y, w);
   }
-  _mm_storeu_ps(distances, rootsOrFar(sum0, far));
-  _mm_storeu_ps(distances + kSumLanes, rootsOrFar(sum1, far));
-  _mm_storeu_ps(distances + 2 * kSumLanes, rootsOrFar(sum2, far));
-  _mm_storeu_ps(distances + 3 * kSumLanes, rootsOrFar(sum3, far));
+#pragma GCC unroll 8
+  for (int k = 0; k < Blocks; ++k)
+    _mm_storeu_ps(distances + k * kSumLanes, rootsOrFar(sums[k], far));
 }
 
 __attribute__((target("avx"))) void
@@ -117,18 +113,15 @@ avxDistances(const double *values, int rows, std::size_t blocks,
   const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
   const __m128 far = _mm_set1_ps(farApart);
   std::size_t b = 0;
+  for (; b + 8 <= blocks; b += 8)
+    avxBlocks<8>(values + b * stride, stride, rows, reference, weights, far,
+                 distances + b * kSumLanes);
   for (; b + 4 <= blocks; b += 4)
-    avxFourBlocks(values + b * stride, stride, rows, reference, weights, far,
-                  distances + b * kSumLanes);
-  for (; b < blocks; ++b) {
-    const double *block = values + b * stride;
-    __m128 sum = _mm_setzero_ps();
-    for (int r = 0; r < rows; ++r)
-      sum = avxSumStep(sum, block + static_cast<std::size_t>(r) * kSumLanes,
-                       _mm256_broadcast_sd(reference + r),
-                       _mm256_broadcast_sd(weights + r));
-    _mm_storeu_ps(distances + b * kSumLanes, rootsOrFar(sum, far));
-  }
+    avxBlocks<4>(values + b * stride, stride, rows, reference, weights, far,
+                 distances + b * kSumLanes);
+  for (; b < blocks; ++b)
+    avxBlocks<1>(values + b * stride, stride, rows, reference, weights, far,
+                 distances + b * kSumLanes);
 }
 
 #endif
