@@ -180,5 +180,8 @@ printf ("  MEX (mexCallMATLAB feval)  %.2f us\n", 1e6 * median (t_mex) / calls);
 printf ("  .oct (octave::feval)       %.2f us  (%.0f %% cheaper)\n",
         1e6 * median (t_oct) / calls, 100 * (1 - median (t_oct ./ t_mex)));
 
+## Large designs: many variables.
+bench_large
+
 ## Evaluations in batches: vectorized and parallel.
 bench_batches
