@@ -15,10 +15,11 @@ void GenerationRecord::start(const StopSettings &stop) {
 void GenerationRecord::expect(int generationCount) {
   generationCount_ = generationCount;
   for (auto *column : {&generation_, &best_, &mean_, &violation_}) {
-    // A generation's record must not allocate; a count beyond what memory
-    // can hold is left to grow.
+    // Room for the generations of most runs; a longer one grows the
+    // columns now and then, and a count in the millions costs no memory
+    // up front.
     column->reserve(
-        static_cast<std::size_t>(std::clamp(generationCount, 0, 1 << 20)) + 2);
+        static_cast<std::size_t>(std::clamp(generationCount, 0, 1024)) + 2);
   }
 }
 

@@ -43,6 +43,9 @@ if isnumeric(command)
     violation = varargin{4};
   end
   k = k + 1;
+  if k > numel(state.best)
+    state = with_room(state, 2 * k);
+  end
   state.n = k;
   state.generation(k) = generation;
   state.best(k) = command;
@@ -86,7 +89,9 @@ end
 if nargin < 6
   constrained = false;
 end
-capacity = opts.MaxGenerations + 2;
+% Room for the generations of most searches; a longer one makes more as it
+% goes (a MaxGenerations in the millions must not cost memory up front).
+capacity = min(opts.MaxGenerations + 2, 1024);
 user = struct('Generation', 0, 'FunEval', 0, 'Best', zeros(0, 1), ...
               'Mean', zeros(0, 1), 'StallGenerations', 0, ...
               'LastImprovement', 0, 'StartTime', tic(), 'StopFlag', '');
@@ -161,6 +166,14 @@ state.best = record.best;
 state.average = record.mean;
 state.violation = record.violation;
 state.exitflag = record.exitflag;
+end
+
+function state = with_room(state, capacity)
+more = capacity - numel(state.best);
+state.generation(end + more) = 0;
+state.best(end + more) = 0;
+state.average(end + more) = 0;
+state.violation(end + more) = 0;
 end
 
 function flag = init_or_iter(k)

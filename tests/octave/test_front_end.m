@@ -441,3 +441,14 @@
 %!   assert ([out1.runs.exitflag], [out2.runs.exitflag]);
 %!   assert (out1.history, out2.history);
 %! endfor
+
+%!test
+%! ## A search longer than the room its record starts with keeps every
+%! ## generation, whether the front end or the module records them.
+%! args = {@(x) sum (x .^ 2), [-1 -1], [1 1], "PopulationSize", 4, ...
+%!         "MaxGenerations", 1500, "MaxStallGenerations", Inf, ...
+%!         "LocalFinish", "none", "Seed", 2};
+%! [~, ~, ~, quiet] = zorvex_minimize (args{:}, "Display", "off");
+%! evalc ('[~, ~, ~, shown] = zorvex_minimize (args{:}, "Display", "iter");');
+%! assert (quiet.history.generation, (0:1500)');
+%! assert (shown.history, quiet.history);
