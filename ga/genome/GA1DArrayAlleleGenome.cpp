@@ -7,9 +7,11 @@ template <class T>
 GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(const GAAlleleSetArray<T> &sets,
                                                 GAGenome::Evaluator f, void *u)
     : GA1DArrayGenome<T>(sets.size(), f, u) {
-  sets_.reserve(sets.size());
+  auto own = std::make_shared<std::vector<GAAlleleSet<T>>>();
+  own->reserve(sets.size());
   for (unsigned i = 0; i < sets.size(); ++i)
-    sets_.emplace_back(sets.set(i));
+    own->emplace_back(sets.set(i));
+  sets_ = std::move(own);
   installOperators();
 }
 
@@ -17,15 +19,15 @@ template <class T>
 GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(unsigned length,
                                                 const GAAlleleSet<T> &set,
                                                 GAGenome::Evaluator f, void *u)
-    : GA1DArrayGenome<T>(length, f, u) {
-  sets_.emplace_back(set);
+    : GA1DArrayGenome<T>(length, f, u),
+      sets_(std::make_shared<const std::vector<GAAlleleSet<T>>>(1, set)) {
   installOperators();
 }
 
 template <class T>
 GA1DArrayAlleleGenome<T>::GA1DArrayAlleleGenome(
     const GA1DArrayAlleleGenome &orig)
-    : GA1DArrayGenome<T>(orig.size()) {
+    : GA1DArrayGenome<T>(orig.size()), sets_(orig.sets_) {
   GA1DArrayAlleleGenome<T>::copy(orig);
 }
 
@@ -47,10 +49,7 @@ template <class T> void GA1DArrayAlleleGenome<T>::copy(const GAGenome &orig) {
   if (orig.classID() != classID())
     return;
   const auto &c = static_cast<const GA1DArrayAlleleGenome<T> &>(orig);
-  if (sets_.size() != c.sets_.size())
-    sets_ = std::vector<GAAlleleSet<T>>(c.sets_.size());
-  for (std::size_t i = 0; i < sets_.size(); ++i)
-    sets_[i].link(c.sets_[i]);
+  sets_ = c.sets_;
 }
 
 template <class T> int GA1DArrayAlleleGenome<T>::resize(int length) {
@@ -63,11 +62,12 @@ template <class T> int GA1DArrayAlleleGenome<T>::resize(int length) {
 
 template <class T>
 const GAAlleleSet<T> &GA1DArrayAlleleGenome<T>::cycledSet(unsigned i) const {
-  if (sets_.empty()) {
+  const std::vector<GAAlleleSet<T>> &sets = *sets_;
+  if (sets.empty()) {
     static const GAAlleleSet<T> none;
     return none;
   }
-  return sets_[i % sets_.size()];
+  return sets[i % sets.size()];
 }
 
 template <class T>

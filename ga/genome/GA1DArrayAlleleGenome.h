@@ -10,6 +10,7 @@
 #include "genome/GA1DArrayGenome.h"
 #include "genome/GAAlleleSetArray.h"
 
+#include <memory>
 #include <vector>
 
 template <class T>
@@ -41,17 +42,20 @@ public:
   // core, whose values all read as T(). Operators ask once per gene, nearly
   // always within the sets: that case is inline and divides nothing.
   const GAAlleleSet<T> &alleleset(unsigned i) const {
-    return i < sets_.size() ? sets_[i] : cycledSet(i);
+    const std::vector<GAAlleleSet<T>> &sets = *sets_;
+    return i < sets.size() ? sets[i] : cycledSet(i);
   }
   unsigned alleleSetCount() const {
-    return static_cast<unsigned>(sets_.size());
+    return static_cast<unsigned>(sets_->size());
   }
 
 private:
   void installOperators();
   const GAAlleleSet<T> &cycledSet(unsigned i) const;
 
-  std::vector<GAAlleleSet<T>> sets_;
+  // Shared by a genome and its copies, which never change them: a copy of
+  // a genome of n genes copies no n set handles.
+  std::shared_ptr<const std::vector<GAAlleleSet<T>>> sets_;
 };
 
 extern template class GA1DArrayAlleleGenome<float>;

@@ -825,24 +825,25 @@ TEST_F(ArrayGenomeTest, CopiesAndClonesShareTheSetCores) {
   watcher.link(target.alleleset(0));
   ASSERT_EQ(watcher.core()->referenceCount(), 2);
 
+  // Copies and clones share the very sets: they add no handle to a core,
+  // and the sets the target held before are let go.
+  const int held = source.alleleset(4).core()->referenceCount();
   target.copy(source);
   EXPECT_EQ(target.alleleSetCount(), 5u);
   EXPECT_EQ(target.length(), 5);
   EXPECT_EQ(genesOf(target), genesOf(source));
   EXPECT_EQ(watcher.core()->referenceCount(), 1);
-  for (unsigned i = 0; i < 5; ++i) {
-    EXPECT_EQ(target.alleleset(i).core(), source.alleleset(i).core());
-    EXPECT_EQ(source.alleleset(i).core()->referenceCount(), 2);
-  }
+  for (unsigned i = 0; i < 5; ++i)
+    EXPECT_EQ(&target.alleleset(i), &source.alleleset(i));
 
   for (int flag : {0, 1}) {
     std::unique_ptr<GAGenome> c(source.clone(flag));
     auto &clone = dynamic_cast<AlleleGenome &>(*c);
     EXPECT_EQ(genesOf(clone), genesOf(source));
-    EXPECT_EQ(clone.alleleset(4).core(), source.alleleset(4).core());
-    EXPECT_EQ(source.alleleset(4).core()->referenceCount(), 3);
+    EXPECT_EQ(&clone.alleleset(4), &source.alleleset(4));
+    EXPECT_EQ(source.alleleset(4).core()->referenceCount(), held);
   }
-  EXPECT_EQ(source.alleleset(4).core()->referenceCount(), 2);
+  EXPECT_EQ(source.alleleset(4).core()->referenceCount(), held);
   EXPECT_TRUE(reports().empty());
 }
 
@@ -902,13 +903,17 @@ TEST_F(ArrayGenomeTest, PopulationOfClonesSharesOneCorePerGene) {
     population.reserve(kClones);
     for (int i = 0; i < kClones; ++i)
       population.emplace_back(prototype.clone(i % 2));
+    // The clones hold no set handles of their own: one set of sets for
+    // the whole population, however many genes and members it has.
     for (unsigned i = 0; i < kGenes; ++i)
-      ASSERT_EQ(prototype.alleleset(i).core()->referenceCount(), kClones + 1);
+      ASSERT_EQ(prototype.alleleset(i).core()->referenceCount(), 1);
+    const auto &last = static_cast<const AlleleGenome &>(*population.back());
+    EXPECT_EQ(&last.alleleset(99), &prototype.alleleset(99));
     population[0]->copy(*population[1]);
     population[2]->mutate(0.5f);
     population[3]->initialize();
     EXPECT_TRUE(population[0]->equal(prototype));
-    EXPECT_EQ(prototype.alleleset(99).core()->referenceCount(), kClones + 1);
+    EXPECT_EQ(prototype.alleleset(99).core()->referenceCount(), 1);
   }
   for (unsigned i = 0; i < kGenes; ++i)
     EXPECT_EQ(prototype.alleleset(i).core()->referenceCount(), 1);
