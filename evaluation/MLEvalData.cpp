@@ -80,11 +80,18 @@ void MLEvalData::SetEvaluation(int n, const double *designValues, int k,
                                const double *sides) {
   if (n < 0)
     throw NegativeGenomeIndex(n);
-  SetGenomeValues(n, designValues);
+  changed();
   const int count = k > 0 ? k : 0;
-  values_.resize(static_cast<std::size_t>(n) + 1 + count, 0.0);
-  values_[static_cast<std::size_t>(n)] = static_cast<double>(k);
-  std::copy(sides, sides + count, values_.begin() + n + 1);
+  // Room for all of it at once: growing by the side results would double
+  // the room of a large design's thousands of values.
+  values_.clear();
+  values_.reserve(static_cast<std::size_t>(n) + 1 + count);
+  if (designValues)
+    values_.insert(values_.end(), designValues, designValues + n);
+  else
+    values_.resize(static_cast<std::size_t>(n), 0.0);
+  values_.push_back(static_cast<double>(k));
+  values_.insert(values_.end(), sides, sides + count);
 }
 
 int MLEvalData::GetNbClone() { return IncrNbEval(0); }
