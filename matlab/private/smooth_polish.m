@@ -1,8 +1,8 @@
 function [best, used, answer] = smooth_polish(problem, best, budget, deadline, try_design, try_rows)
 %SMOOTH_POLISH  Local search of the real variables by quadratic programming steps.
 %   [BEST, USED, ANSWER] = SMOOTH_POLISH(PROBLEM, BEST, BUDGET, DEADLINE,
-%   TRY_DESIGN, TRY_ROWS) polishes the design BEST (a structure of the design x, a
-%   row, its score f and violation v) by moving its real searched
+%   TRY_DESIGN, TRY_ROWS) polishes the design BEST (a structure of the
+%   design x, a row, its score f and violation v) by moving its real searched
 %   variables, the others held, with sequential quadratic programming
 %   over PROBLEM's bounds and constraints (Octave's sqp; fmincon where it
 %   is there instead; nothing without either), then moves each integer
@@ -15,7 +15,8 @@ function [best, used, answer] = smooth_polish(problem, best, budget, deadline, t
 %   given and not empty, scores designs a row each at once, [F, V, ROWS] as
 %   the finish's batches score them: the differences of a gradient then
 %   cost one batch, with the same designs, the same scores and the same
-%   order as one design at a time.
+%   order as one design at a time. Without constraints a run of the solver
+%   ends once three of its steps gain nothing beyond rounding.
 %
 %   Gradients come from differences, so the polish pays off where a design
 %   is smooth in its real variables, as engineering designs mostly are: it
