@@ -66,7 +66,7 @@ try
   feval('__parcellfun_initialize_job__', job, pwd(), path(), 1);
 catch %#ok<CTCH>
   % Workers left by an interrupted session answer nothing: start afresh.
-  stop_workers();
+  stop_local_workers();
   feval('__parcellfun_set_nproc_used__', pool.workers);
   feval('__parcellfun_initialize_job__', job, pwd(), path(), 1);
 end
@@ -88,7 +88,7 @@ end
 
 function pool = release(pool)
 if pool.busy
-  stop_workers();
+  stop_local_workers();
   pool.busy = false;
 end
 if ~isempty(pool.marks) && isfolder(pool.marks)
@@ -165,14 +165,6 @@ info = network_get_info(pool.connection);
 servers = pool.connection(~[info.local_machine]);
 outcomes = on_servers(servers, 'score_rows', jobs, 'zorvex_minimize:workersStopped', ...
                       'the evaluation on the servers');
-end
-
-function stop_workers()
-try
-  evalc('parcellfun_set_nproc(0); pause(0.01);');
-catch %#ok<CTCH>
-  % A pool that cannot be stopped cleanly is gone already.
-end
 end
 
 function yes = in_octave()

@@ -131,14 +131,6 @@ mark = @(k) fullfile(marks, sprintf('%d', k));
 outcomes = reshape(outcomes, size(jobs));
 end
 
-function stop_local_workers()
-try
-  evalc('parcellfun_set_nproc(0); pause(0.01);');
-catch %#ok<CTCH>
-  % A pool that cannot be stopped cleanly is gone already.
-end
-end
-
 function servers = check_servers(conn, entry)
 info = network_get_info(conn);
 servers = conn(~[info.local_machine]);
