@@ -82,18 +82,15 @@ bool CalcDistanceBatch::measure(const GAPopulation &pop,
     std::fill(out, out + n, kDistanceFarApart);
     return true;
   }
-  // The full blocks straight into out; only a last, partial block goes
-  // through the batch's own room.
-  const std::size_t fullBlocks = n / kSumLanes;
-  weightedDistances(values_.data(), rows, fullBlocks, referenceData->values(),
-                    weights_.data(), kDistanceFarApart, out);
-  const std::size_t done = fullBlocks * kSumLanes;
-  if (done == n)
-    return true;
-  weightedDistances(values_.data() + done * static_cast<std::size_t>(rows),
-                    rows, 1, referenceData->values(), weights_.data(),
-                    kDistanceFarApart, distances_.data());
-  std::copy(distances_.begin(), distances_.begin() + (n - done), out + done);
+  // A last, partial block goes with the others, into the batch's own room:
+  // on its own, its sums would wait on each other as long as a whole pass.
+  const std::size_t blocks = blocksFor(n);
+  const bool partial = n % kSumLanes != 0;
+  float *distances = partial ? distances_.data() : out;
+  weightedDistances(values_.data(), rows, blocks, referenceData->values(),
+                    weights_.data(), kDistanceFarApart, distances);
+  if (partial)
+    std::copy(distances, distances + n, out);
   return true;
 }
 
@@ -156,7 +153,7 @@ void CalcDistanceBatch::resize(std::size_t members) {
     staleSlots_.push_back(slot);
   values_.resize(blocksFor(members) *
                  static_cast<std::size_t>(std::max(rows_, 0)) * kSumLanes);
-  distances_.resize(kSumLanes);
+  distances_.resize(blocksFor(members) * kSumLanes);
 }
 
 void CalcDistanceBatch::refresh(std::size_t slot, const GAGenome &member) {

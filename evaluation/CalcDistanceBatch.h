@@ -85,7 +85,7 @@ private:
   // The members' first rows_ values, in blocks of kSumLanes members: row r
   // of the members of block b at (b * rows_ + r) * kSumLanes.
   std::vector<double> values_;
-  // The distances of a last, partial block.
+  // The distances of a pass whose last block is partial.
   std::vector<float> distances_;
 };
 

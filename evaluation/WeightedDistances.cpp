@@ -106,22 +106,58 @@ avxBlocks(const double *first, std::size_t stride, int rows,
     _mm_storeu_ps(distances + k * kSumLanes, rootsOrFar(sums[k], far));
 }
 
+// A group of 1 to 8 blocks.
+__attribute__((target("avx"))) void avxGroup(int size, const double *first,
+                                             std::size_t stride, int rows,
+                                             const double *reference,
+                                             const double *weights, __m128 far,
+                                             float *distances) {
+  switch (size) {
+  case 8:
+    return avxBlocks<8>(first, stride, rows, reference, weights, far,
+                        distances);
+  case 7:
+    return avxBlocks<7>(first, stride, rows, reference, weights, far,
+                        distances);
+  case 6:
+    return avxBlocks<6>(first, stride, rows, reference, weights, far,
+                        distances);
+  case 5:
+    return avxBlocks<5>(first, stride, rows, reference, weights, far,
+                        distances);
+  case 4:
+    return avxBlocks<4>(first, stride, rows, reference, weights, far,
+                        distances);
+  case 3:
+    return avxBlocks<3>(first, stride, rows, reference, weights, far,
+                        distances);
+  case 2:
+    return avxBlocks<2>(first, stride, rows, reference, weights, far,
+                        distances);
+  default:
+    return avxBlocks<1>(first, stride, rows, reference, weights, far,
+                        distances);
+  }
+}
+
+// The blocks in as few groups as groups of 8 allow, of sizes that differ by
+// one at most: a pass costs about as long as its groups' chains, so that a
+// small group left at the end (50 blocks as 6 x 8 + 2) would cost nearly as
+// much as a full one.
 __attribute__((target("avx"))) void
 avxDistances(const double *values, int rows, std::size_t blocks,
              const double *reference, const double *weights, float farApart,
              float *distances) {
   const auto stride = static_cast<std::size_t>(rows) * kSumLanes;
   const __m128 far = _mm_set1_ps(farApart);
+  const std::size_t groups = (blocks + 7) / 8;
   std::size_t b = 0;
-  for (; b + 8 <= blocks; b += 8)
-    avxBlocks<8>(values + b * stride, stride, rows, reference, weights, far,
-                 distances + b * kSumLanes);
-  for (; b + 4 <= blocks; b += 4)
-    avxBlocks<4>(values + b * stride, stride, rows, reference, weights, far,
-                 distances + b * kSumLanes);
-  for (; b < blocks; ++b)
-    avxBlocks<1>(values + b * stride, stride, rows, reference, weights, far,
-                 distances + b * kSumLanes);
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::size_t size = blocks / groups + (g < blocks % groups ? 1 : 0);
+    avxGroup(static_cast<int>(size), values + b * stride, stride, rows,
+             reference, weights, far, distances + b * kSumLanes);
+    b += size;
+  }
 }
 
 #endif

@@ -257,31 +257,32 @@ TEST(WeightedDistancesTest, EveryKernelGivesThePortableBits) {
     return std::ldexp(mantissa(random), exponent(random) / 4);
   };
   constexpr float kFarApart = 3.25e38f;
-  for (const int rows : {0, 1, 2, 3, 4, 7, 300}) {
-    const std::size_t blocks = 9;
-    Values values(blocks * static_cast<std::size_t>(rows) * kSumLanes);
-    for (double &v : values)
-      v = value();
-    Values reference(static_cast<std::size_t>(rows));
-    Values weights(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-      reference[static_cast<std::size_t>(r)] = value();
-      weights[static_cast<std::size_t>(r)] = value();
+  // Every size of a group of blocks, alone and split into groups.
+  for (const std::size_t blocks : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 50})
+    for (const int rows : {0, 1, 2, 3, 4, 7, 300}) {
+      Values values(blocks * static_cast<std::size_t>(rows) * kSumLanes);
+      for (double &v : values)
+        v = value();
+      Values reference(static_cast<std::size_t>(rows));
+      Values weights(static_cast<std::size_t>(rows));
+      for (int r = 0; r < rows; ++r) {
+        reference[static_cast<std::size_t>(r)] = value();
+        weights[static_cast<std::size_t>(r)] = value();
+      }
+      std::vector<float> expected(blocks * kSumLanes);
+      weightedDistances(DistanceKernel::portable, values.data(), rows, blocks,
+                        reference.data(), weights.data(), kFarApart,
+                        expected.data());
+      for (const DistanceKernel kernel : kernels) {
+        std::vector<float> got(blocks * kSumLanes, -1.0f);
+        weightedDistances(kernel, values.data(), rows, blocks, reference.data(),
+                          weights.data(), kFarApart, got.data());
+        for (std::size_t i = 0; i < got.size(); ++i)
+          EXPECT_EQ(bitsOf(got[i]), bitsOf(expected[i]))
+              << "kernel " << static_cast<int>(kernel) << ", " << blocks
+              << " blocks, " << rows << " rows, lane " << i;
+      }
     }
-    std::vector<float> expected(blocks * kSumLanes);
-    weightedDistances(DistanceKernel::portable, values.data(), rows, blocks,
-                      reference.data(), weights.data(), kFarApart,
-                      expected.data());
-    for (const DistanceKernel kernel : kernels) {
-      std::vector<float> got(blocks * kSumLanes, -1.0f);
-      weightedDistances(kernel, values.data(), rows, blocks, reference.data(),
-                        weights.data(), kFarApart, got.data());
-      for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(bitsOf(got[i]), bitsOf(expected[i]))
-            << "kernel " << static_cast<int>(kernel) << ", " << rows
-            << " rows, lane " << i;
-    }
-  }
 }
 
 TEST_F(CalcDistanceBatchTest, DeclinesWhereCalcDistanceWouldNotBeQuiet) {
@@ -342,7 +343,7 @@ TEST_F(CalcDistanceBatchTest, MeasuresAnyNumberOfValues) {
     for (std::size_t j = 0; j < weights.size(); ++j)
       weights[j] = 0.5 + 0.01 * static_cast<double>(j % 7);
     bind(static_cast<double>(size), weights);
-    // Enough members for blocks taken four at a time and one left over.
+    // Full blocks and a partial one, measured together.
     std::vector<Values> rows;
     for (int i = 0; i < 19; ++i) {
       Values v(static_cast<std::size_t>(size));
