@@ -28,7 +28,7 @@ test: test-sanitize build
 # Octave test files whose runs valgrind watches: any invalid access, use of
 # uninitialised memory, bad free or definite leak in the module's code fails.
 MEMCHECK_TESTS ?= test_run test_callbacks test_bad_input test_run_options \
-	test_module_batch test_soak
+	test_module_batch test_module_constraints test_soak
 test-memcheck: build
 	bash tests/memcheck/memcheck.sh octave-cli $(BUILD) $(MEMCHECK_TESTS)
 

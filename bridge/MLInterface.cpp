@@ -257,16 +257,18 @@ char *MLInterface::ReadString(const char *name) {
   char *result = nullptr;
   if (mxIsDouble(value)) {
     modulePrintf("Argument %s is not a string\n", name);
+  } else if (!mxIsChar(value)) {
+    // A logical, numeric, cell or structure value reads as an empty text.
+    // Its sizes are not asked: a value read later (ControlData.ScoreOnly,
+    // say) would leak the host's cache of them (see
+    // convertBeforeDimensions), and some hosts raise an error instead of
+    // reporting failure when asked for its text.
+    result = static_cast<char *>(mxCalloc(1, 1));
+    modulePrintf("String variable %s unreadable\n", name);
   } else {
-    // A structure (ControlData.Constraints, say) is read field by field
-    // later: its sizes are asked after the conversion, not before.
-    if (mxIsStruct(value))
-      convertBeforeDimensions(value);
     const mwSize size = mxGetM(value) * mxGetN(value) + 1;
     result = static_cast<char *>(mxCalloc(size, 1));
-    // Some hosts raise an error instead of reporting failure when asked for
-    // the text of a logical, numeric, cell or structure value.
-    if (!mxIsChar(value) || mxGetString(value, result, size) != 0)
+    if (mxGetString(value, result, size) != 0)
       modulePrintf("String variable %s unreadable\n", name);
   }
   if (MLIO::PrintTrace() > 1) {
