@@ -85,7 +85,7 @@ avxSumStep(__m128 sum, const double *x, __m256d y, __m256d w) {
 // broadcast once for all of them. The loops over the blocks have constant
 // bounds, which the compiler unrolls, so that the sums stay in registers.
 template <int Blocks>
-__attribute__((target("avx"), always_inline)) inline void
+__attribute__((target("avx"))) void
 avxBlocks(const double *first, std::size_t stride, int rows,
           const double *reference, const double *weights, __m128 far,
           float *distances) {
@@ -106,39 +106,13 @@ avxBlocks(const double *first, std::size_t stride, int rows,
     _mm_storeu_ps(distances + k * kSumLanes, rootsOrFar(sums[k], far));
 }
 
-// A group of 1 to 8 blocks.
-__attribute__((target("avx"))) void avxGroup(int size, const double *first,
-                                             std::size_t stride, int rows,
-                                             const double *reference,
-                                             const double *weights, __m128 far,
-                                             float *distances) {
-  switch (size) {
-  case 8:
-    return avxBlocks<8>(first, stride, rows, reference, weights, far,
-                        distances);
-  case 7:
-    return avxBlocks<7>(first, stride, rows, reference, weights, far,
-                        distances);
-  case 6:
-    return avxBlocks<6>(first, stride, rows, reference, weights, far,
-                        distances);
-  case 5:
-    return avxBlocks<5>(first, stride, rows, reference, weights, far,
-                        distances);
-  case 4:
-    return avxBlocks<4>(first, stride, rows, reference, weights, far,
-                        distances);
-  case 3:
-    return avxBlocks<3>(first, stride, rows, reference, weights, far,
-                        distances);
-  case 2:
-    return avxBlocks<2>(first, stride, rows, reference, weights, far,
-                        distances);
-  default:
-    return avxBlocks<1>(first, stride, rows, reference, weights, far,
-                        distances);
-  }
-}
+using GroupKernel = void (*)(const double *, std::size_t, int, const double *,
+                             const double *, __m128, float *);
+
+// The kernels of groups of 1 to 8 blocks, by size less one.
+constexpr GroupKernel kGroupKernels[] = {
+    avxBlocks<1>, avxBlocks<2>, avxBlocks<3>, avxBlocks<4>,
+    avxBlocks<5>, avxBlocks<6>, avxBlocks<7>, avxBlocks<8>};
 
 // The blocks in as few groups as groups of 8 allow, of sizes that differ by
 // one at most: a pass costs about as long as its groups' chains, so that a
@@ -154,8 +128,8 @@ avxDistances(const double *values, int rows, std::size_t blocks,
   std::size_t b = 0;
   for (std::size_t g = 0; g < groups; ++g) {
     const std::size_t size = blocks / groups + (g < blocks % groups ? 1 : 0);
-    avxGroup(static_cast<int>(size), values + b * stride, stride, rows,
-             reference, weights, far, distances + b * kSumLanes);
+    kGroupKernels[size - 1](values + b * stride, stride, rows, reference,
+                            weights, far, distances + b * kSumLanes);
     b += size;
   }
 }
