@@ -15,6 +15,7 @@
 #include "MixedGenome.h"
 #include "ModuleError.h"
 #include "ModulePrint.h"
+#include "ObjectiveInputs.h"
 #include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "VariableCode.h"
@@ -618,6 +619,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   record_.start(options.stop);
   const std::uint32_t seed = options.seed;
   const ObjectiveCallbackInUse objectiveInUse(objective, options.scoreOnly);
+  // The evaluations' input arrays, refilled from one call to the next.
+  ObjectiveInputs objectiveInputs;
 
   checkDesignSize(userData.ReadDouble("inXsize"));
   ConstraintSet constraints(controlData, userData);
