@@ -74,7 +74,9 @@ void MLGAMain::PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize) {
      << "next line : chrom.score, then chrom.real_genome() & "
         "chrom.int_genome()[count](j=1,"
      << size << ")\n";
-  for (unsigned i = 0; i < size; ++i) {
+  // A failed stream (a log that is off) writes nothing, so every gene of
+  // every member would be formatted for nothing.
+  for (unsigned i = 0; i < size && os; ++i) {
     GAGenome &g = pop.individual(i, rawScores);
     const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
     os << " Ind=" << i + 1 << "\tOF=" << plainNumber(g.score())
@@ -146,7 +148,7 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
     }
   }
 
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count && os; ++i)
     os << "GENOME :x[" << i
        << "]=" << plainNumber(x[static_cast<std::size_t>(i)]) << "\n";
   os << " The Objective function for this one best genome  = "
