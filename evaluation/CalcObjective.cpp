@@ -113,16 +113,6 @@ int rowLength(const mxArray *row) {
   return n < INT_MAX ? static_cast<int>(n) : INT_MAX;
 }
 
-// A design variable as evaluations use it: its kind, the value of a fixed
-// one and, for a score-only objective, the limits of a searched one as the
-// lower limit and their distance.
-struct Variable {
-  VariableKind kind;
-  double fixed;
-  double low;
-  double span;
-};
-
 // What an evaluation takes from UserData. The limits only for a score-only
 // objective, whose design-dependent values are the searched variables scaled
 // to them: the document's objective reads no limits, and at trace level 3
@@ -134,29 +124,18 @@ struct ObjectiveFields {
   int valCount = 0;
   const double *inXopt = nullptr;
   int optCount = 0;
-  // The N variables, decoded from the fields once, so that an evaluation
-  // walks a plain table instead of decoding every option code again.
-  std::vector<Variable> variables;
+  const double *inXmin = nullptr;
+  int minCount = 0;
+  const double *inXmax = nullptr;
+  int maxCount = 0;
+  // The kinds of the N variables, decoded once: an evaluation walks them
+  // instead of decoding every option code again.
+  std::vector<VariableKind> kinds;
 };
 
 // Kept only when the reads printed nothing: below trace level 3 (where every
 // read prints its value lines) the fields are looked up once per binding.
 BindingCache<ObjectiveFields> remembered;
-
-void decodeVariables(ObjectiveFields &fields, const double *inXmin,
-                     int minCount, const double *inXmax, int maxCount) {
-  fields.variables.clear();
-  if (fields.N <= 0)
-    return;
-  fields.variables.reserve(static_cast<std::size_t>(fields.N));
-  for (int k = 0; k < fields.N; ++k) {
-    const double low = fieldEntry(inXmin, minCount, k);
-    fields.variables.push_back(
-        {variableKind(fieldEntry(fields.inXopt, fields.optCount, k)),
-         fieldEntry(fields.inXval, fields.valCount, k), low,
-         fieldEntry(inXmax, maxCount, k) - low});
-  }
-}
 
 // Whether every field was read: failed reads print their message at every
 // evaluation, so their fields are not kept.
@@ -170,21 +149,25 @@ bool readFields(MLInterface &reader, ObjectiveFields &fields) {
   fields.valCount = fieldLength(rows, columns);
   fields.inXopt = reader.ReadArray("inXopt", rows, columns);
   fields.optCount = fieldLength(rows, columns);
-  const double *inXmin = nullptr;
-  const double *inXmax = nullptr;
-  int minCount = 0;
-  int maxCount = 0;
+  fields.kinds.clear();
+  for (int k = 0; k < fields.N; ++k)
+    fields.kinds.push_back(
+        variableKind(fieldEntry(fields.inXopt, fields.optCount, k)));
   if (scoreOnlyObjective) {
-    inXmin = reader.ReadArray("inXmin", rows, columns);
-    minCount = fieldLength(rows, columns);
-    inXmax = reader.ReadArray("inXmax", rows, columns);
-    maxCount = fieldLength(rows, columns);
+    fields.inXmin = reader.ReadArray("inXmin", rows, columns);
+    fields.minCount = fieldLength(rows, columns);
+    fields.inXmax = reader.ReadArray("inXmax", rows, columns);
+    fields.maxCount = fieldLength(rows, columns);
+  } else {
+    fields.inXmin = nullptr;
+    fields.minCount = 0;
+    fields.inXmax = nullptr;
+    fields.maxCount = 0;
   }
-  decodeVariables(fields, inXmin, minCount, inXmax, maxCount);
   const bool sizeRead = size != kFieldMissing && size != kFieldNotDouble &&
                         size != kFieldNotScalar;
   return sizeRead && fields.inXval && fields.inXopt &&
-         (!scoreOnlyObjective || (inXmin && inXmax));
+         (!scoreOnlyObjective || (fields.inXmin && fields.inXmax));
 }
 
 const ObjectiveFields &fieldsOf(MLInterface &reader) {
@@ -192,11 +175,12 @@ const ObjectiveFields &fieldsOf(MLInterface &reader) {
   if (readsAreSilent)
     if (const ObjectiveFields *kept = remembered.find(reader))
       return *kept;
-  // Fields read anew: kept from evaluation to evaluation so that reading
-  // them again does not allocate.
+  // Fields read anew, kept from evaluation to evaluation so that reading
+  // them again does not allocate; handed over to the cache when they may
+  // be kept, so that a large design's kinds are held once.
   static ObjectiveFields fields;
   if (readFields(reader, fields) && readsAreSilent)
-    remembered.remember(reader, fields);
+    return remembered.remember(reader, std::move(fields));
   return fields;
 }
 
@@ -219,9 +203,11 @@ const std::vector<double> &scaledSearchedValues(const double *x, int N,
   static std::vector<double> scaled;
   scaled.clear();
   for (int k = 0; k < N; ++k) {
-    const Variable &v = f.variables[static_cast<std::size_t>(k)];
-    if (isSearched(v.kind))
-      scaled.push_back(v.span != 0.0 ? (x[k] - v.low) / v.span : 0.0);
+    if (!isSearched(f.kinds[static_cast<std::size_t>(k)]))
+      continue;
+    const double low = fieldEntry(f.inXmin, f.minCount, k);
+    const double span = fieldEntry(f.inXmax, f.maxCount, k) - low;
+    scaled.push_back(span != 0.0 ? (x[k] - low) / span : 0.0);
   }
   return scaled;
 }
@@ -295,16 +281,15 @@ float CalcObjective(GAGenome &genome) {
   int i = 0;
   for (int k = 0; k < N; ++k) {
     const auto slot = static_cast<std::size_t>(k);
-    const Variable &v = fields.variables[slot];
-    switch (v.kind) {
+    switch (fields.kinds[slot]) {
     case VariableKind::fixedInteger:
-      x[slot] = v.fixed;
+      x[slot] = fieldEntry(inXval, valCount, k);
       if (traced)
         modulePrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k,
                      x[slot]);
       break;
     case VariableKind::fixedReal:
-      x[slot] = v.fixed;
+      x[slot] = fieldEntry(inXval, valCount, k);
       if (traced)
         modulePrintf("3=* write in x[%2d] real from inXval() = %lf\n", k,
                      x[slot]);

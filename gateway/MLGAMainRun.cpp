@@ -672,6 +672,10 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   auto mg = std::make_unique<MixedGenome>(realSets, intSets, CalcObjective,
                                           &userData);
   graftEvaluationData(*mg, templateData);
+  // The genome holds copies of the sets: a large design's thousands of sets
+  // are not kept twice for the whole run.
+  realSets = GAAlleleSetArray<float>();
+  intSets = GAAlleleSetArray<float>();
   mg->comparator(CalcDistance);
   mg->crossover(MixedCrossover);
   if (traceAbove(1)) {
