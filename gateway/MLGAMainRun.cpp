@@ -58,6 +58,14 @@ void installDistanceBatch(GAPopulation &pop) {
     scheme->batch(std::make_unique<CalcDistanceBatch>());
 }
 
+// Once the last generation is reported nothing is measured any more: the
+// batch's copy of every member's values goes before the final population
+// is read out, which would otherwise stand beside it at the run's peak.
+void releaseDistanceBatch(GAPopulation &pop) {
+  if (auto *scheme = dynamic_cast<DistanceScaling *>(&pop.scaling()))
+    scheme->batch(nullptr);
+}
+
 // A double field of UserData as a flat list.
 struct Vector {
   Vector(MLInterface &reader, const char *name) {
@@ -725,6 +733,7 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   while (!hga->done() && loop.generation()) {
   }
   const float score = loop.finish(P_SideFun, SideFunNum);
+  releaseDistanceBatch(hga->population());
 
   if (!options.finalPopulation.empty()) {
     std::ofstream file;
