@@ -126,13 +126,14 @@ void BatchObjective::fillDesigns(GAGenome *const *genomes, unsigned count) {
 
 void BatchObjective::fillRow(const GAGenome &genome, double *row) const {
   const MixedGenome *mixed = mixedGenomeOf(genome);
+  const RealDesignValues real(mixed);
   int j = 0;
   int i = 0;
   for (std::size_t k = 0; k < variables_.size(); ++k) {
     const Variable &v = variables_[k];
     switch (v.kind) {
     case VariableKind::searchedReal:
-      row[k] = realDesignValue(mixed, j++);
+      row[k] = real[j++];
       break;
     case VariableKind::searchedInteger:
       row[k] = integerDesignValue(mixed, i++);

@@ -9,6 +9,8 @@
 
 #include "MLInterface.h"
 
+#include <utility>
+
 template <class Fields> class BindingCache {
 public:
   // The fields kept for this binding of reader, or null.
@@ -18,10 +20,12 @@ public:
     return &fields_;
   }
 
-  void remember(const MLInterface &reader, const Fields &fields) {
+  // Keeps fields, taken over, for this binding of reader.
+  const Fields &remember(const MLInterface &reader, Fields fields) {
     reader_ = &reader;
     binding_ = reader.Binding();
-    fields_ = fields;
+    fields_ = std::move(fields);
+    return fields_;
   }
 
 private:

@@ -12,6 +12,7 @@
 #include "ModuleError.h"
 #include "ModulePrint.h"
 #include "MxValue.h"
+#include "ObjectiveInputs.h"
 #include "TruncateToInt.h"
 #include "VariableCode.h"
 #include "mex.h"
@@ -42,22 +43,43 @@ std::vector<double> &workingVector() {
   return x;
 }
 
-// Releases the arrays of one "ROFm" call on every path, errors included.
+// The arrays of one "ROFm" call, released on every path, errors included:
+// the outputs always, the inputs unless the run's ObjectiveInputs keeps
+// them.
 class CallArrays {
 public:
-  CallArrays() = default;
+  CallArrays() : kept_(ObjectiveInputs::inUse()) {}
   CallArrays(const CallArrays &) = delete;
   CallArrays &operator=(const CallArrays &) = delete;
   ~CallArrays() {
-    for (mxArray *a : inputs)
-      if (a)
-        mxDestroyArray(a);
+    if (!kept_)
+      for (mxArray *a : inputs)
+        if (a)
+          mxDestroyArray(a);
     for (mxArray *a : outputs)
       if (a)
         mxDestroyArray(a);
   }
+
+  // Input slot's array of rows x columns doubles, for the caller to fill.
+  double *design(int slot, mwSize rows, mwSize columns) {
+    inputs[slot] = kept_ ? kept_->design(rows, columns)
+                         : mxCreateDoubleMatrix(rows, columns, mxREAL);
+    return mxGetPr(inputs[slot]);
+  }
+  void label(int slot, const char *text) {
+    inputs[slot] = kept_ ? kept_->label(text) : mxCreateString(text);
+  }
+  void count(int slot, double value) {
+    inputs[slot] = kept_ ? kept_->count() : mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxGetPr(inputs[slot])[0] = value;
+  }
+
   mxArray *inputs[3] = {nullptr, nullptr, nullptr};
   mxArray *outputs[3] = {nullptr, nullptr, nullptr};
+
+private:
+  ObjectiveInputs *kept_;
 };
 
 // One call of the objective ("ROFm" or ControlData's), between the trace
@@ -106,15 +128,19 @@ struct ObjectiveFields {
   int minCount = 0;
   const double *inXmax = nullptr;
   int maxCount = 0;
+  // The kinds of the N variables, decoded once: an evaluation walks them
+  // instead of decoding every option code again.
+  std::vector<VariableKind> kinds;
 };
 
 // Kept only when the reads printed nothing: below trace level 3 (where every
 // read prints its value lines) the fields are looked up once per binding.
 BindingCache<ObjectiveFields> remembered;
 
-ObjectiveFields readFields(MLInterface &reader, double &size) {
-  ObjectiveFields fields;
-  size = reader.ReadDouble("inXsize");
+// Whether every field was read: failed reads print their message at every
+// evaluation, so their fields are not kept.
+bool readFields(MLInterface &reader, ObjectiveFields &fields) {
+  const double size = reader.ReadDouble("inXsize");
   fields.N = truncateToInt(size);
   int rows = 0;
   int columns = 0;
@@ -123,30 +149,38 @@ ObjectiveFields readFields(MLInterface &reader, double &size) {
   fields.valCount = fieldLength(rows, columns);
   fields.inXopt = reader.ReadArray("inXopt", rows, columns);
   fields.optCount = fieldLength(rows, columns);
-  if (!scoreOnlyObjective)
-    return fields;
-  fields.inXmin = reader.ReadArray("inXmin", rows, columns);
-  fields.minCount = fieldLength(rows, columns);
-  fields.inXmax = reader.ReadArray("inXmax", rows, columns);
-  fields.maxCount = fieldLength(rows, columns);
-  return fields;
+  fields.kinds.clear();
+  for (int k = 0; k < fields.N; ++k)
+    fields.kinds.push_back(
+        variableKind(fieldEntry(fields.inXopt, fields.optCount, k)));
+  if (scoreOnlyObjective) {
+    fields.inXmin = reader.ReadArray("inXmin", rows, columns);
+    fields.minCount = fieldLength(rows, columns);
+    fields.inXmax = reader.ReadArray("inXmax", rows, columns);
+    fields.maxCount = fieldLength(rows, columns);
+  } else {
+    fields.inXmin = nullptr;
+    fields.minCount = 0;
+    fields.inXmax = nullptr;
+    fields.maxCount = 0;
+  }
+  const bool sizeRead = size != kFieldMissing && size != kFieldNotDouble &&
+                        size != kFieldNotScalar;
+  return sizeRead && fields.inXval && fields.inXopt &&
+         (!scoreOnlyObjective || (fields.inXmin && fields.inXmax));
 }
 
-ObjectiveFields fieldsOf(MLInterface &reader) {
+const ObjectiveFields &fieldsOf(MLInterface &reader) {
   const bool readsAreSilent = MLIO::PrintTrace() <= 2;
   if (readsAreSilent)
     if (const ObjectiveFields *kept = remembered.find(reader))
       return *kept;
-  double size = 0.0;
-  const ObjectiveFields fields = readFields(reader, size);
-  // Failed reads print their message at every evaluation, so they are not
-  // kept.
-  const bool readsFailed =
-      size == kFieldMissing || size == kFieldNotDouble ||
-      size == kFieldNotScalar || !fields.inXval || !fields.inXopt ||
-      (scoreOnlyObjective && (!fields.inXmin || !fields.inXmax));
-  if (readsAreSilent && !readsFailed)
-    remembered.remember(reader, fields);
+  // Fields read anew, kept from evaluation to evaluation so that reading
+  // them again does not allocate; handed over to the cache when they may
+  // be kept, so that a large design's kinds are held once.
+  static ObjectiveFields fields;
+  if (readFields(reader, fields) && readsAreSilent)
+    return remembered.remember(reader, std::move(fields));
   return fields;
 }
 
@@ -169,7 +203,7 @@ const std::vector<double> &scaledSearchedValues(const double *x, int N,
   static std::vector<double> scaled;
   scaled.clear();
   for (int k = 0; k < N; ++k) {
-    if (!isSearched(variableKind(fieldEntry(f.inXopt, f.optCount, k))))
+    if (!isSearched(f.kinds[static_cast<std::size_t>(k)]))
       continue;
     const double low = fieldEntry(f.inXmin, f.minCount, k);
     const double span = fieldEntry(f.inXmax, f.maxCount, k) - low;
@@ -188,8 +222,7 @@ double scoreOnly_OF_(const double *x, int N, GAGenome &genome,
   const mwSize rows = shapedLikeInXval ? fields.valRows : 1;
   const mwSize columns = shapedLikeInXval ? N / fields.valRows : N;
   CallArrays call;
-  call.inputs[0] = mxCreateDoubleMatrix(rows, columns, mxREAL);
-  std::copy(x, x + N, mxGetPr(call.inputs[0]));
+  std::copy(x, x + N, call.design(0, rows, columns));
 
   callObjective(1, 1, call);
 
@@ -219,7 +252,7 @@ float CalcObjective(GAGenome &genome) {
   // The parts of a mixed genome carry this objective too; should one of them
   // ever be evaluated on its own, it has no parts to take genes from.
   const MixedGenome *mixed = mixedGenomeOf(genome);
-  const ObjectiveFields fields = fieldsOf(userData);
+  const ObjectiveFields &fields = fieldsOf(userData);
   const int N = fields.N;
   const double *inXval = fields.inXval;
   const double *inXopt = fields.inXopt;
@@ -239,48 +272,49 @@ float CalcObjective(GAGenome &genome) {
     for (std::size_t k = first; k < x.size(); ++k)
       x[k] = fieldEntry(inXval, valCount, static_cast<int>(k));
   }
-  if (MLIO::PrintTrace() > 1)
+  const bool traced = MLIO::PrintTrace() > 1;
+  if (traced)
     modulePrintf("0=* write for x[], init_OF_ XSize = %d\n", N);
 
+  const RealDesignValues real(mixed);
   int j = 0;
   int i = 0;
   for (int k = 0; k < N; ++k) {
-    const double option = fieldEntry(inXopt, optCount, k);
     const auto slot = static_cast<std::size_t>(k);
-    switch (variableKind(option)) {
+    switch (fields.kinds[slot]) {
     case VariableKind::fixedInteger:
       x[slot] = fieldEntry(inXval, valCount, k);
-      if (MLIO::PrintTrace() > 1)
+      if (traced)
         modulePrintf("4=* write in x[%2d] int  from inXval() = %lf\n", k,
                      x[slot]);
       break;
     case VariableKind::fixedReal:
       x[slot] = fieldEntry(inXval, valCount, k);
-      if (MLIO::PrintTrace() > 1)
+      if (traced)
         modulePrintf("3=* write in x[%2d] real from inXval() = %lf\n", k,
                      x[slot]);
       break;
     case VariableKind::searchedReal:
-      x[slot] = realDesignValue(mixed, j++);
-      if (MLIO::PrintTrace() > 1)
+      x[slot] = real[j++];
+      if (traced)
         modulePrintf("2=* write in x[%2d] real from gene()   = %lf\n", k,
                      x[slot]);
       break;
     case VariableKind::searchedInteger:
       x[slot] = integerDesignValue(mixed, i++);
-      if (MLIO::PrintTrace() > 1)
+      if (traced)
         modulePrintf("1=* write in x[%2d] int  from gene()   = %lf\n", k,
                      x[slot]);
       break;
     case VariableKind::unknown:
       modulePrintf("Wrong value for Xopt (should be 0.0, 0.1, 0.9 or "
                    "1.0)\tinXopt[%d]=%lf\n\n ***STOP ! ***\n\n",
-                   k, option);
+                   k, fieldEntry(inXopt, optCount, k));
       return static_cast<float>(kPenaltyWrongOption);
     }
   }
 
-  if (MLIO::PrintTrace() > 1) {
+  if (traced) {
     modulePrintf("* Middle part of CalcObjective, before simul_of_  ! ******* "
                  "???????????????? ******\n");
     modulePrintf(" x[1:%d] = ", N);
@@ -305,13 +339,9 @@ double simul_OF_(const double *x, int N, GAGenome &genome) {
                  fieldEntry(x, N, 1), N);
 
   CallArrays call;
-  call.inputs[0] = mxCreateString("Genome from simul_OF_ !");
-  call.inputs[1] = mxCreateDoubleMatrix(1, static_cast<mwSize>(N), mxREAL);
-  double *row = mxGetPr(call.inputs[1]);
-  for (int k = 0; k < N; ++k)
-    row[k] = x[k];
-  call.inputs[2] = mxCreateDoubleMatrix(1, 1, mxREAL);
-  mxGetPr(call.inputs[2])[0] = static_cast<double>(N);
+  call.label(0, "Genome from simul_OF_ !");
+  std::copy(x, x + N, call.design(1, 1, static_cast<mwSize>(N)));
+  call.count(2, static_cast<double>(N));
 
   callObjective(3, 3, call);
 

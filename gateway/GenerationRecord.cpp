@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+FinalPopulation::FinalPopulation(std::size_t members, std::size_t variables)
+    : members_(members), variables_(variables),
+      designs_(mxCreateDoubleMatrix(members, variables, mxREAL)) {}
+
+mxArray *FinalPopulation::releaseDesigns() {
+  if (!designs_)
+    return mxCreateDoubleMatrix(members_, variables_, mxREAL);
+  return designs_.release();
+}
+
 void GenerationRecord::start(const StopSettings &stop) {
   stop_ = stop;
   started_ = std::chrono::steady_clock::now();
@@ -95,21 +105,9 @@ mxArray *columnOf(const std::vector<double> &values) {
   return column;
 }
 
-// Row by row in, column by column out, as the host stores a matrix.
-mxArray *matrixOf(const FinalPopulation &population) {
-  const std::size_t m = population.members;
-  const std::size_t n = population.variables;
-  mxArray *matrix = mxCreateDoubleMatrix(m, n, mxREAL);
-  double *out = mxGetPr(matrix);
-  for (std::size_t i = 0; i < m; ++i)
-    for (std::size_t j = 0; j < n; ++j)
-      out[i + j * m] = population.designs[i * n + j];
-  return matrix;
-}
-
 } // namespace
 
-mxArray *GenerationRecord::toStruct() const {
+mxArray *GenerationRecord::toStruct() {
   const char *names[] = {"generation", "best",       "mean",   "violation",
                          "exitflag",   "population", "scores", "violations"};
   mxArray *record = mxCreateStructMatrix(1, 1, 8, names);
@@ -120,7 +118,7 @@ mxArray *GenerationRecord::toStruct() const {
   mxArray *flag = mxCreateDoubleMatrix(1, 1, mxREAL);
   mxGetPr(flag)[0] = exitflag_;
   mxSetField(record, 0, "exitflag", flag);
-  mxSetField(record, 0, "population", matrixOf(population_));
+  mxSetField(record, 0, "population", population_.releaseDesigns());
   mxSetField(record, 0, "scores", columnOf(population_.scores));
   mxSetField(record, 0, "violations", columnOf(population_.violations));
   return record;

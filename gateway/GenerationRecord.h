@@ -12,18 +12,43 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 // A run's final population, best first: each member's complete design
-// vector as the objective received it (a row of designs, row by row), its
-// score and its violation.
-struct FinalPopulation {
-  std::size_t members = 0;
-  std::size_t variables = 0;
-  std::vector<double> designs;
+// vector as the objective received it (a member a row of the host matrix
+// designs, made where the record hands it over as it stands), its score and
+// its violation.
+class FinalPopulation {
+public:
+  FinalPopulation() = default;
+  // members x variables designs, all 0.
+  FinalPopulation(std::size_t members, std::size_t variables);
+
+  std::size_t members() const { return members_; }
+  std::size_t variables() const { return variables_; }
+  double design(std::size_t member, std::size_t k) const {
+    return mxGetPr(designs_.get())[member + k * members_];
+  }
+  void design(std::size_t member, std::size_t k, double value) {
+    mxGetPr(designs_.get())[member + k * members_] = value;
+  }
+  // The designs as a host matrix, which the caller then owns; this object
+  // holds none afterwards.
+  mxArray *releaseDesigns();
+
   std::vector<double> scores;
   std::vector<double> violations;
+
+private:
+  struct ArrayRelease {
+    void operator()(mxArray *a) const { mxDestroyArray(a); }
+  };
+
+  std::size_t members_ = 0;
+  std::size_t variables_ = 0;
+  std::unique_ptr<mxArray, ArrayRelease> designs_;
 };
 
 class GenerationRecord {
@@ -55,8 +80,9 @@ public:
 
   // A structure of columns generation, best, mean and violation, the
   // scalar exitflag, and the final population: population (a member a
-  // row), scores and violations.
-  mxArray *toStruct() const;
+  // row), scores and violations. The population's matrix is handed over,
+  // not copied: a second structure would show an empty one.
+  mxArray *toStruct();
 
 private:
   int ruleThatHolds() const;

@@ -74,7 +74,9 @@ void MLGAMain::PrintPopulation(std::ostream &os, GABaseGA &ga, int DvarSize) {
      << "next line : chrom.score, then chrom.real_genome() & "
         "chrom.int_genome()[count](j=1,"
      << size << ")\n";
-  for (unsigned i = 0; i < size; ++i) {
+  // A failed stream (a log that is off) writes nothing, so every gene of
+  // every member would be formatted for nothing.
+  for (unsigned i = 0; i < size && os; ++i) {
     GAGenome &g = pop.individual(i, rawScores);
     const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
     os << " Ind=" << i + 1 << "\tOF=" << plainNumber(g.score())
@@ -146,7 +148,7 @@ void MLGAMain::PrintBestGenome(std::ostream &os, GAGenome &genome,
     }
   }
 
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count && os; ++i)
     os << "GENOME :x[" << i
        << "]=" << plainNumber(x[static_cast<std::size_t>(i)]) << "\n";
   os << " The Objective function for this one best genome  = "
@@ -180,12 +182,9 @@ FinalPopulation MLGAMain::ReadFinalPopulation(GABaseGA &ga, int DvarSize,
   const double *inXval = userData.ReadArray("inXval", rows, columns);
   const int valCount = fieldLength(rows, columns);
   GAPopulation &pop = ga.population();
-  FinalPopulation out;
-  out.members = pop.size();
-  out.variables = static_cast<std::size_t>(N);
-  out.designs.reserve(out.members * out.variables);
-  out.scores.reserve(out.members);
-  out.violations.reserve(out.members);
+  FinalPopulation out(pop.size(), static_cast<std::size_t>(N));
+  out.scores.reserve(out.members());
+  out.violations.reserve(out.members());
   for (unsigned m = 0; m < pop.size(); ++m) {
     GAGenome &g = pop.best(m, rawScores);
     const auto *mixed = dynamic_cast<const MixedGenome *>(&g);
@@ -205,7 +204,7 @@ FinalPopulation MLGAMain::ReadFinalPopulation(GABaseGA &ga, int DvarSize,
       case VariableKind::unknown:
         break;
       }
-      out.designs.push_back(value);
+      out.design(m, static_cast<std::size_t>(k), value);
     }
     out.scores.push_back(evalValue(g, DvarSize, 4));
     out.violations.push_back(g.violation());
@@ -219,10 +218,10 @@ void MLGAMain::WriteFinalPopulation(std::ostream &os, GABaseGA &ga,
   const FinalPopulation population =
       ReadFinalPopulation(ga, DvarSize, userData);
   const auto precision = os.precision(17);
-  const std::size_t n = population.variables;
-  for (std::size_t m = 0; m < population.members; ++m) {
+  const std::size_t n = population.variables();
+  for (std::size_t m = 0; m < population.members(); ++m) {
     for (std::size_t k = 0; k < n; ++k) {
-      writeReadable(os, population.designs[m * n + k]);
+      writeReadable(os, population.design(m, k));
       os << "\t";
     }
     writeReadable(os, population.scores[m]);

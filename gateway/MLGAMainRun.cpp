@@ -15,6 +15,7 @@
 #include "MixedGenome.h"
 #include "ModuleError.h"
 #include "ModulePrint.h"
+#include "ObjectiveInputs.h"
 #include "RunLimits.h"
 #include "TruncateToInt.h"
 #include "VariableCode.h"
@@ -55,6 +56,14 @@ bool traceAbove(int level) { return MLIO::PrintTrace() > level; }
 void installDistanceBatch(GAPopulation &pop) {
   if (auto *scheme = dynamic_cast<DistanceScaling *>(&pop.scaling()))
     scheme->batch(std::make_unique<CalcDistanceBatch>());
+}
+
+// Once the last generation is reported nothing is measured any more: the
+// batch's copy of every member's values goes before the final population
+// is read out, which would otherwise stand beside it at the run's peak.
+void releaseDistanceBatch(GAPopulation &pop) {
+  if (auto *scheme = dynamic_cast<DistanceScaling *>(&pop.scaling()))
+    scheme->batch(nullptr);
 }
 
 // A double field of UserData as a flat list.
@@ -618,6 +627,8 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   record_.start(options.stop);
   const std::uint32_t seed = options.seed;
   const ObjectiveCallbackInUse objectiveInUse(objective, options.scoreOnly);
+  // The evaluations' input arrays, refilled from one call to the next.
+  ObjectiveInputs objectiveInputs;
 
   checkDesignSize(userData.ReadDouble("inXsize"));
   ConstraintSet constraints(controlData, userData);
@@ -669,6 +680,10 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   auto mg = std::make_unique<MixedGenome>(realSets, intSets, CalcObjective,
                                           &userData);
   graftEvaluationData(*mg, templateData);
+  // The genome holds copies of the sets: a large design's thousands of sets
+  // are not kept twice for the whole run.
+  realSets = GAAlleleSetArray<float>();
+  intSets = GAAlleleSetArray<float>();
   mg->comparator(CalcDistance);
   mg->crossover(MixedCrossover);
   if (traceAbove(1)) {
@@ -718,6 +733,7 @@ double MLGAMain::Calculate(std::unique_ptr<double[]> &P_SideFun,
   while (!hga->done() && loop.generation()) {
   }
   const float score = loop.finish(P_SideFun, SideFunNum);
+  releaseDistanceBatch(hga->population());
 
   if (!options.finalPopulation.empty()) {
     std::ofstream file;

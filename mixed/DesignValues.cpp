@@ -21,6 +21,14 @@ double realDesignValue(const MixedGenome *genome, int j) {
   return static_cast<double>(part->gene(static_cast<unsigned>(j)));
 }
 
+RealDesignValues::RealDesignValues(const MixedGenome *genome) {
+  const Part *part = genome ? genome->real_genome() : nullptr;
+  if (!part)
+    return;
+  genes_ = part->data();
+  count_ = part->length();
+}
+
 double integerDesignValue(const MixedGenome *genome, int i) {
   const Part *part = genome ? genome->int_genome() : nullptr;
   if (!holds(part, i))

@@ -220,22 +220,19 @@ void writeChildren(const Call &call, const Labels &labels) {
 }
 
 // The frame shared by the four crossovers: open the log, start block, gene
-// loop, children, end line, close.
-template <class StartBlock, class GeneRule>
+// loop (genes(call, n) builds genes 0 .. n - 1), children, end line, close.
+template <class StartBlock, class GeneLoop>
 int blend(CrossoverLog &log, const Labels &labels, const GAGenome &p1,
           const GAGenome &p2, GAGenome *c1, GAGenome *c2, StartBlock start,
-          GeneRule rule) {
+          GeneLoop genes) {
   const int trace = MLIO::PrintTrace();
   LogSession session(log, trace);
   const Call call{static_cast<const Part &>(p1), static_cast<const Part &>(p2),
                   childrenOf(c1, c2), trace, session.stream()};
   if (call.trace > 0)
     start(call);
-  if (call.kids.count() > 0) {
-    const unsigned n = sharedLength(call);
-    for (unsigned i = 0; i < n; ++i)
-      rule(call, i);
-  }
+  if (call.kids.count() > 0)
+    genes(call, sharedLength(call));
   if (call.trace > 1)
     writeChildren(call, labels);
   if (call.trace > 0)
@@ -262,27 +259,101 @@ void realStart(const Call &call, float deploy) {
   call.dad.write(call.os);
 }
 
+// Where a child's real gene is drawn: the parents' interval widened on each
+// side by deploy times their distance, cut to the mother's limits.
+struct RealInterval {
+  float dist;
+  float spread;
+  float lo;
+  float hi;
+};
+
+RealInterval realInterval(float m, float d, float deploy, float lower,
+                          float upper) {
+  const float dist = distance(m, d);
+  const float spread = deploy * dist;
+  const float loCandidate = std::min(m, d) - spread;
+  const float hiCandidate = std::max(m, d) + spread;
+  return {dist, spread, lower < loCandidate ? loCandidate : lower,
+          upper <= hiCandidate ? upper : hiCandidate};
+}
+
 void realGene(const Call &call, float deploy, unsigned i) {
   const float m = call.mom.gene(i);
   const float d = call.dad.gene(i);
-  const float dist = distance(m, d);
-  const float spread = deploy * dist;
   const Set &set = call.mom.alleleset(i);
-  const float lower = set.lower();
-  const float upper = set.upper();
-  const float loCandidate = std::min(m, d) - spread;
-  const float hiCandidate = std::max(m, d) + spread;
-  const float lo = lower < loCandidate ? loCandidate : lower;
-  const float hi = upper <= hiCandidate ? upper : hiCandidate;
+  const RealInterval r = realInterval(m, d, deploy, set.lower(), set.upper());
   if (call.trace > 2) {
-    call.os << "\n==* n=2 *== i=" << i << "  dist=" << dist << "  mom.gene("
+    call.os << "\n==* n=2 *== i=" << i << "  dist=" << r.dist << "  mom.gene("
             << i << ")=" << m << "  dad.gene(" << i << ")=" << d;
-    call.os << "\n=== n=2 === (deploy*dist)=" << spread << " === lo=" << lo
-            << "    hi=" << hi;
+    call.os << "\n=== n=2 === (deploy*dist)=" << r.spread << " === lo=" << r.lo
+            << "    hi=" << r.hi;
   }
-  call.kids.sis->gene(i, randomFloat(lo, hi));
+  call.kids.sis->gene(i, randomFloat(r.lo, r.hi));
   if (call.kids.two())
-    call.kids.bro->gene(i, randomFloat(lo, hi));
+    call.kids.bro->gene(i, randomFloat(r.lo, r.hi));
+}
+
+// A child's genes, written side by side. Like gene(i, value), a write
+// that changes a gene clears the child's evaluated flag.
+class GeneWriter {
+public:
+  explicit GeneWriter(Part *child)
+      : child_(child), genes_(child ? child->writableData() : nullptr) {}
+  GeneWriter(const GeneWriter &) = delete;
+  GeneWriter &operator=(const GeneWriter &) = delete;
+  ~GeneWriter() {
+    if (changed_)
+      child_->evaluated(0);
+  }
+  void set(unsigned i, float value) {
+    if (genes_[i] == value)
+      return;
+    genes_[i] = value;
+    changed_ = true;
+  }
+
+private:
+  Part *child_;
+  float *genes_;
+  bool changed_ = false;
+};
+
+// realGene for genes 0 .. n - 1 of a call that traces no gene, all of them
+// within the mother's sets: her limits read side by side and the draws
+// taken a block at a time, in realGene's order (sis's before bro's at
+// every gene).
+void realGenesUntraced(const Call &call, float deploy, unsigned n) {
+  const float *mom = call.mom.data();
+  const float *dad = call.dad.data();
+  const Part::Range *limits = call.mom.ranges();
+  const bool two = call.kids.two();
+  const unsigned draws = two ? 2 : 1;
+  GeneWriter sis(call.kids.sis);
+  GeneWriter bro(two ? call.kids.bro : nullptr);
+  constexpr unsigned kBlock = 256;
+  double units[2 * kBlock];
+  for (unsigned first = 0; first < n; first += kBlock) {
+    const unsigned count = std::min(kBlock, n - first);
+    randomUnits(units, count * draws);
+    for (unsigned k = 0; k < count; ++k) {
+      const unsigned i = first + k;
+      const RealInterval r = realInterval(mom[i], dad[i], deploy,
+                                          limits[i].lower, limits[i].upper);
+      sis.set(i, floatBetween(r.lo, r.hi, units[draws * k]));
+      if (two)
+        bro.set(i, floatBetween(r.lo, r.hi, units[draws * k + 1]));
+    }
+  }
+}
+
+void realGenes(const Call &call, float deploy, unsigned n) {
+  if (call.trace <= 2 && n <= call.mom.alleleSetCount()) {
+    realGenesUntraced(call, deploy, n);
+    return;
+  }
+  for (unsigned i = 0; i < n; ++i)
+    realGene(call, deploy, i);
 }
 
 // Int
@@ -479,15 +550,17 @@ int GARealBlendCrossover(const GAGenome &mom, const GAGenome &dad,
   return blend(
       realLog(), kRealLabels, mom, dad, sis, bro,
       [deploy](const Call &call) { realStart(call, deploy); },
-      [deploy](const Call &call, unsigned i) { realGene(call, deploy, i); });
+      [deploy](const Call &call, unsigned n) { realGenes(call, deploy, n); });
 }
 
 int GAIntBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
                         GAGenome *bro) {
   const float deploy = MLIO::BCO_Idep();
-  return blend(
-      intLog(), kIntLabels, mom, dad, sis, bro, intStart,
-      [deploy](const Call &call, unsigned i) { intGene(call, deploy, i); });
+  return blend(intLog(), kIntLabels, mom, dad, sis, bro, intStart,
+               [deploy](const Call &call, unsigned n) {
+                 for (unsigned i = 0; i < n; ++i)
+                   intGene(call, deploy, i);
+               });
 }
 
 int GABinBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
@@ -496,14 +569,20 @@ int GABinBlendCrossover(const GAGenome &mom, const GAGenome &dad, GAGenome *sis,
   return blend(
       binLog(), kBinLabels, mom, dad, sis, bro,
       [fmut](const Call &call) { binStart(call, fmut); },
-      [fmut](const Call &call, unsigned i) { binGene(call, fmut, i); });
+      [fmut](const Call &call, unsigned n) {
+        for (unsigned i = 0; i < n; ++i)
+          binGene(call, fmut, i);
+      });
 }
 
 int GAListBlendCrossover(const GAGenome &mom, const GAGenome &dad,
                          GAGenome *sis, GAGenome *bro) {
   ListPositions at;
   return blend(listLog(), kListLabels, mom, dad, sis, bro, listStart,
-               [&at](const Call &call, unsigned i) { listGene(call, i, at); });
+               [&at](const Call &call, unsigned n) {
+                 for (unsigned i = 0; i < n; ++i)
+                   listGene(call, i, at);
+               });
 }
 
 void writeBlendCrossoverLogs(bool on) { logsWanted = on; }

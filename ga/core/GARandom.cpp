@@ -47,6 +47,18 @@ inline std::int32_t generatorStep(std::int32_t x) {
   return static_cast<std::int32_t>(folded);
 }
 
+// One step of the shuffled generator: its next uniform draw.
+inline double nextUnit(GARandomState &state) {
+  state.generator = generatorStep(state.generator);
+  const std::uint32_t slot =
+      (static_cast<std::uint32_t>(state.lastOutput) / kTableDivisor) %
+      kTableSize;
+  state.lastOutput = state.table[slot];
+  state.table[slot] = state.generator;
+  const double r = state.lastOutput * kScale;
+  return r > kCap ? kRandomUnitCap : r;
+}
+
 void initialise(std::uint32_t seed) {
   std::int32_t x = static_cast<std::int32_t>(seed);
   // 2^31 - 1 is 0 modulo the modulus and would pin the generator at 0.
@@ -87,15 +99,14 @@ void randomSeed(std::uint32_t seed) {
   initialise(seed);
 }
 
-double randomUnit() {
-  gState.generator = generatorStep(gState.generator);
-  const std::uint32_t slot =
-      (static_cast<std::uint32_t>(gState.lastOutput) / kTableDivisor) %
-      kTableSize;
-  gState.lastOutput = gState.table[slot];
-  gState.table[slot] = gState.generator;
-  const double r = gState.lastOutput * kScale;
-  return r > kCap ? kRandomUnitCap : r;
+double randomUnit() { return nextUnit(gState); }
+
+void randomUnits(double *units, std::size_t count) {
+  // On a copy of the state, which the compiler may keep in registers.
+  GARandomState state = gState;
+  for (std::size_t k = 0; k < count; ++k)
+    units[k] = nextUnit(state);
+  gState = state;
 }
 
 int randomBit() {
@@ -138,8 +149,7 @@ int randomInt(int low, int high) {
 }
 
 float randomFloat(float low, float high) {
-  const float width = high - low;
-  return static_cast<float>(low + randomUnit() * width);
+  return floatBetween(low, high, randomUnit());
 }
 
 const GARandomState &randomState() { return gState; }

@@ -7,6 +7,7 @@
 #ifndef ZORVEX_GA_GARANDOM_H
 #define ZORVEX_GA_GARANDOM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -15,6 +16,9 @@
 void randomSeed(std::uint32_t seed);
 // A uniform double in (0, 0.99999988]; 0.0 before any seeding.
 double randomUnit();
+// The next count draws of randomUnit, in their order, into units: for
+// operators that draw for every gene of a large genome.
+void randomUnits(double *units, std::size_t count);
 // 0 or 1 from the shift-register generator.
 int randomBit();
 // A standard normal deviate.
@@ -23,6 +27,11 @@ double randomGaussian();
 int randomInt(int low, int high);
 // A float in [low, high).
 float randomFloat(float low, float high);
+// The float that randomFloat(low, high) makes of the draw unit.
+inline float floatBetween(float low, float high, double unit) {
+  const float width = high - low;
+  return static_cast<float>(low + unit * width);
+}
 
 // The largest value randomUnit returns: 0.99999988 rounded to single
 // precision.

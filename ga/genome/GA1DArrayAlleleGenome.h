@@ -42,20 +42,42 @@ public:
   // core, whose values all read as T(). Operators ask once per gene, nearly
   // always within the sets: that case is inline and divides nothing.
   const GAAlleleSet<T> &alleleset(unsigned i) const {
-    const std::vector<GAAlleleSet<T>> &sets = *sets_;
+    const std::vector<GAAlleleSet<T>> &sets = sets_->sets;
     return i < sets.size() ? sets[i] : cycledSet(i);
   }
   unsigned alleleSetCount() const {
-    return static_cast<unsigned>(sets_->size());
+    return static_cast<unsigned>(sets_->sets.size());
   }
+  // What the operators read of a set, copied out of its core: its type (0
+  // for a set without core), lower(), upper() and step (the third value).
+  struct Range {
+    int type;
+    T lower;
+    T upper;
+    T step;
+  };
+  // The ranges of the alleleSetCount() sets, side by side: an operator that
+  // walks every gene, or draws at random positions of a long genome, reads
+  // them there instead of through each set's handle and core.
+  const Range *ranges() const { return sets_->ranges.data(); }
+  // alleleset(i).allele(): the same draw, read from the ranges where the
+  // set is a range.
+  T randomAllele(unsigned i) const;
 
 private:
+  // The sets and their ranges. Shared by a genome and its copies, which
+  // never change them: a copy of a genome of n genes copies no n set
+  // handles, and the ranges stay those of the sets.
+  struct Sets {
+    explicit Sets(std::vector<GAAlleleSet<T>> own);
+    std::vector<GAAlleleSet<T>> sets;
+    std::vector<Range> ranges;
+  };
+
   void installOperators();
   const GAAlleleSet<T> &cycledSet(unsigned i) const;
 
-  // Shared by a genome and its copies, which never change them: a copy of
-  // a genome of n genes copies no n set handles.
-  std::shared_ptr<const std::vector<GAAlleleSet<T>>> sets_;
+  std::shared_ptr<const Sets> sets_;
 };
 
 extern template class GA1DArrayAlleleGenome<float>;

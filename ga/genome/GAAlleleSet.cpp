@@ -144,24 +144,30 @@ template <class T> T GAAlleleSet<T>::allele() const {
     const auto i = static_cast<unsigned>(u * static_cast<float>(core_->size_));
     return core_->values_[i];
   }
-  case GAAllele::DISCRETIZED: {
-    const T step = core_->value(2);
-    // A zero step never leaves the lower limit (and would divide by zero).
-    if (step == T(0))
-      return lower();
-    const double wide = static_cast<double>(upper()) - lower();
-    if (!fitsIn<T>(wide) || !fitsIn<T>(wide / step))
-      return wideDraw(u, lower(), upper(), static_cast<double>(step));
-    const auto steps = static_cast<T>((upper() - lower()) / step);
-    return lower() + step * static_cast<T>(u * steps);
+  case GAAllele::DISCRETIZED:
+    return steppedAllele(u, lower(), upper(), core_->value(2));
+  default:
+    return rangeAllele(u, lower(), upper());
   }
-  default: {
-    if (!fitsIn<T>(static_cast<double>(upper()) - lower()))
-      return wideDraw(u, lower(), upper(), 1.0);
-    const auto width = static_cast<T>(upper() - lower());
-    return lower() + static_cast<T>(u * width);
-  }
-  }
+}
+
+template <class T> T GAAlleleSet<T>::rangeAllele(double u, T lower, T upper) {
+  if (!fitsIn<T>(static_cast<double>(upper) - lower))
+    return wideDraw(u, lower, upper, 1.0);
+  const auto width = static_cast<T>(upper - lower);
+  return lower + static_cast<T>(u * width);
+}
+
+template <class T>
+T GAAlleleSet<T>::steppedAllele(double u, T lower, T upper, T step) {
+  // A zero step never leaves the lower limit (and would divide by zero).
+  if (step == T(0))
+    return lower;
+  const double wide = static_cast<double>(upper) - lower;
+  if (!fitsIn<T>(wide) || !fitsIn<T>(wide / step))
+    return wideDraw(u, lower, upper, static_cast<double>(step));
+  const auto steps = static_cast<T>((upper - lower) / step);
+  return lower + step * static_cast<T>(u * steps);
 }
 
 template <class T> T GAAlleleSet<T>::allele(unsigned i) const {

@@ -45,6 +45,11 @@ public:
   // A random allele: one randomUnit() draw.
   T allele() const;
   T allele(unsigned i) const;
+  // What allele() makes of the draw u for a BOUNDED set of these limits
+  // (and any set that is neither ENUMERATED nor DISCRETIZED), and for a
+  // DISCRETIZED one with this step.
+  static T rangeAllele(double u, T lower, T upper);
+  static T steppedAllele(double u, T lower, T upper, T step);
 
   // Enumerated sets only; both return 1 for other types, 0 otherwise.
   int add(const T &value);

@@ -45,6 +45,12 @@ public:
   const T &operator[](unsigned i) const { return a_[i]; }
   // The elements side by side, for reading.
   const T *data() const { return a_.data(); }
+  // The elements side by side, for writing: like a reference, the pointer
+  // counts as a change when it is taken.
+  T *writableData() {
+    touch();
+    return a_.data();
+  }
 
   // Keeps the first min(n, size) elements; new elements are T().
   void sizeTo(unsigned n) {

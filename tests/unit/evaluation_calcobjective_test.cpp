@@ -5,6 +5,7 @@
 #include "MLInterface.h"
 #include "MexHost.h"
 #include "MixedGenome.h"
+#include "ObjectiveInputs.h"
 #include "genome/GAAlleleSetArray.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,30 @@ TEST_F(CalcObjectiveTest, AFailingObjectiveLeavesNoArrayBehind) {
   const std::size_t arrays = mexhost::liveArrays();
   EXPECT_THROW(CalcObjective(*genome_), mexhost::MexError);
   EXPECT_EQ(mexhost::liveArrays(), arrays);
+}
+
+// The run's kept inputs serve every call, a failing one too, and go with
+// the object that keeps them; the label and the count stay what they were.
+TEST_F(CalcObjectiveTest, KeptInputsServeEveryCall) {
+  const std::size_t arrays = mexhost::liveArrays();
+  {
+    ObjectiveInputs kept;
+    CalcObjective(*genome_);
+    genome_->real_genome()->gene(0, 2.0f);
+    CalcObjective(*genome_);
+    EXPECT_EQ(mexhost::liveArrays(), arrays + 3);
+    throwInside_ = true;
+    EXPECT_THROW(CalcObjective(*genome_), mexhost::MexError);
+    EXPECT_EQ(mexhost::liveArrays(), arrays + 3);
+  }
+  EXPECT_EQ(mexhost::liveArrays(), arrays);
+  ASSERT_EQ(received_.size(), 3u);
+  for (const Call &call : received_) {
+    EXPECT_EQ(call.label, "Genome from simul_OF_ !");
+    EXPECT_EQ(call.n, 4.0);
+  }
+  EXPECT_EQ(received_[0].x, (std::vector<double>{5.0, 1.25, 7.0, 2.5}));
+  EXPECT_EQ(received_[1].x, (std::vector<double>{5.0, 2.0, 7.0, 2.5}));
 }
 
 TEST_F(CalcObjectiveTest, ALongerDesignVectorInALaterCallIsServedWhole) {

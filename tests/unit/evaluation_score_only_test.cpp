@@ -5,6 +5,7 @@
 #include "MLInterface.h"
 #include "MexHost.h"
 #include "MixedGenome.h"
+#include "ObjectiveInputs.h"
 #include "genome/GAAlleleSetArray.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,42 @@ TEST_F(ScoreOnlyTest, BuildsTheThreeOutputAnswerFromTheScore) {
             (std::vector<double>{real, integer, 6, 0, 0, 0, 4.5, 0, 0}));
   EXPECT_EQ(mexhost::liveArrays(), arrays);
   EXPECT_EQ(mexhost::printed(), "");
+}
+
+// While a run keeps the inputs, the evaluations refill one array: each call
+// sees its own design, nothing is left behind per evaluation, and the
+// array goes with the object. A change of shape makes a new one.
+TEST_F(ScoreOnlyTest, KeptInputsAreRefilledForEachEvaluation) {
+  const std::size_t arrays = mexhost::liveArrays();
+  std::vector<const mxArray *> seen;
+  mexhost::registerFunction(
+      "ROFm", [&](int, mxArray *plhs[], int, mxArray *prhs[]) {
+        seen.push_back(prhs[0]);
+        x_.assign(mxGetPr(prhs[0]),
+                  mxGetPr(prhs[0]) + mxGetNumberOfElements(prhs[0]));
+        columns_ = mxGetN(prhs[0]);
+        plhs[0] = mexhost::makeScalar(1.0);
+      });
+  {
+    ObjectiveInputs kept;
+    CalcObjective(*genome_);
+    EXPECT_EQ(x_, (std::vector<double>{5.0, 1.25, 7.0, 2.5}));
+    genome_->real_genome()->gene(0, -3.5f);
+    CalcObjective(*genome_);
+    EXPECT_EQ(x_, (std::vector<double>{5.0, -3.5, 7.0, 2.5}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(mexhost::liveArrays(), arrays + 1);
+
+    setUserData(2, 2);
+    CalcObjective(*genome_);
+    EXPECT_EQ(columns_, 2u);
+    EXPECT_EQ(x_, (std::vector<double>{5.0, -3.5, 7.0, 2.5}));
+    EXPECT_EQ(mexhost::liveArrays(), arrays + 1);
+  }
+  EXPECT_EQ(mexhost::liveArrays(), arrays);
+  CalcObjective(*genome_);
+  EXPECT_EQ(mexhost::liveArrays(), arrays);
 }
 
 TEST_F(ScoreOnlyTest, TheDesignTakesTheShapeOfInXval) {

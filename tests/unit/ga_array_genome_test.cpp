@@ -691,6 +691,38 @@ TEST_F(ArrayGenomeTest, AlleleGenomeCopiesTheSetsOfItsArray) {
   EXPECT_EQ(&g.alleleset(6), &g.alleleset(2));
 }
 
+// The ranges copied out of the sets draw what the sets themselves draw, one
+// draw each, for every type of set and for positions that cycle through
+// the sets.
+TEST_F(ArrayGenomeTest, RandomAllelesFromTheRangesAreThoseOfTheSets) {
+  Sets sets;
+  const float listed[] = {10.0f, 20.0f, 30.0f};
+  sets.add(3, listed, 1.0f);
+  sets.add(-2.0f, 6.0f, INCL, INCL, 1.0f);
+  sets.add(1.0f, 5.0f, 0.5f, INCL, INCL, 1.0f);
+  sets.add(5.0f, 1.0f, 0.0f, INCL, INCL, 1.0f);
+  sets.add(-3.0e38f, 3.0e38f, INCL, INCL, 1.0f);
+  sets.add(0.0f, 1.0e30f, 1.0e-30f, INCL, INCL, 1.0f);
+  sets.add(0, listed, 1.0f);
+  const AlleleGenome g(sets);
+  const unsigned positions = 3 * sets.size();
+  std::vector<float> expected;
+  randomSeed(9);
+  for (unsigned i = 0; i < positions; ++i)
+    expected.push_back(g.alleleset(i).allele());
+  const double next = randomUnit();
+  randomReset();
+  randomSeed(9);
+  for (unsigned i = 0; i < positions; ++i)
+    EXPECT_EQ(g.randomAllele(i), expected[i]) << "position " << i;
+  EXPECT_EQ(randomUnit(), next) << "one draw each, as the set takes";
+  for (unsigned i = 0; i < sets.size(); ++i) {
+    EXPECT_EQ(g.ranges()[i].type, sets.set(i).type()) << i;
+    EXPECT_EQ(g.ranges()[i].lower, sets.set(i).lower()) << i;
+    EXPECT_EQ(g.ranges()[i].upper, sets.set(i).upper()) << i;
+  }
+}
+
 TEST_F(ArrayGenomeTest, RandomAlleleInitializerDrawsFromTheLastGene) {
   for (std::uint32_t seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE(seed);

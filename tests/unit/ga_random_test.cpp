@@ -345,6 +345,32 @@ TEST_F(RandomTest, GaussianDrawsPairFromAcceptedUniformsAndCachesOne) {
   }
 }
 
+// A block of draws is the same draws one after the other, and leaves the
+// stream where they would have left it.
+TEST_F(RandomTest, ABlockOfUnitsIsTheUnitsInTurn) {
+  for (const std::size_t count :
+       {std::size_t{0}, std::size_t{1}, std::size_t{37}, std::size_t{600}}) {
+    SCOPED_TRACE(count);
+    randomSeed(23);
+    std::vector<double> units;
+    for (std::size_t k = 0; k <= count; ++k)
+      units.push_back(randomUnit());
+    randomReset();
+    randomSeed(23);
+    std::vector<double> block(count + 1, -1.0);
+    randomUnits(block.data(), count);
+    EXPECT_EQ(block[count], -1.0) << "nothing written past the block";
+    block[count] = randomUnit();
+    EXPECT_EQ(block, units);
+    randomReset();
+  }
+  randomReset();
+  double unseeded[3] = {-1.0, -1.0, -1.0};
+  randomUnits(unseeded, 3);
+  EXPECT_EQ(std::vector<double>(unseeded, unseeded + 3),
+            (std::vector<double>{0.0, 0.0, 0.0}));
+}
+
 TEST_F(RandomTest, IntAndFloatWithEqualBoundsReturnTheBound) {
   randomSeed(1);
   for (int bound : {0, 7, -3, INT_MAX, INT_MIN}) {

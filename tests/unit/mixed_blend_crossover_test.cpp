@@ -235,6 +235,56 @@ TEST_F(BlendCrossoverTest, RealLimitsFollowDeployAndAlleleBounds) {
   }
 }
 
+// A long genome gets the children of the gene rule at every trace level
+// (below level 3 the limits are read side by side and the draws taken a
+// block at a time): the same genes and as many draws, in the same order,
+// for two children and for one.
+TEST_F(BlendCrossoverTest, LongRealGenomesGetTheChildrenOfTheGeneRule) {
+  const unsigned n = 700;
+  Sets sets;
+  Genes m;
+  Genes d;
+  for (unsigned i = 0; i < n; ++i) {
+    const float lower = -1.0f - static_cast<float>(i % 7);
+    const float upper = 1.0f + static_cast<float>(i % 5);
+    sets.add(lower, upper, INCL, INCL, 1.0f);
+    // Parents within, at and beyond the limits, and equal ones.
+    m.push_back(lower + 0.37f * static_cast<float>(i % 11));
+    d.push_back(i % 13 == 0 ? m.back()
+                            : upper - 0.21f * static_cast<float>(i % 9));
+  }
+  const auto mom = part(sets, m);
+  const auto dad = part(sets, d);
+  struct Children {
+    Genes sis;
+    Genes bro;
+    double nextDraw;
+  };
+  const auto cross = [&](int trace, bool two) {
+    MLIO::PrintTrace(trace);
+    randomReset();
+    randomSeed(kSeed);
+    auto sis = part(sets, Genes(n, 0.0f));
+    auto bro = part(sets, Genes(n, 0.0f));
+    EXPECT_EQ(
+        GARealBlendCrossover(*mom, *dad, sis.get(), two ? bro.get() : nullptr),
+        two ? 2 : 1);
+    return Children{genesOf(*sis), genesOf(*bro), randomUnit()};
+  };
+  for (const bool two : {true, false}) {
+    SCOPED_TRACE(two ? "two children" : "one child");
+    const Children byGene = cross(3, two);
+    const unsigned draws = two ? 2 * n : n;
+    EXPECT_EQ(byGene.nextDraw, replayUnits(kSeed, draws + 1).back());
+    for (const int trace : {2, 1, 0}) {
+      const Children c = cross(trace, two);
+      EXPECT_EQ(c.sis, byGene.sis) << "T=" << trace;
+      EXPECT_EQ(c.bro, byGene.bro) << "T=" << trace;
+      EXPECT_EQ(c.nextDraw, byGene.nextDraw) << "T=" << trace;
+    }
+  }
+}
+
 TEST_F(BlendCrossoverTest, IntLimitsFollowDeployAndAlleleBounds) {
   struct Case {
     float m, d, lower, upper;
