@@ -1,5 +1,5 @@
-// The optional settings of ControlData beyond the document's PTrace and
-// PnPlot (the objective and progress callbacks are read by MLCallback).
+// The optional settings of ControlData beyond PTrace and PnPlot (the
+// objective and progress callbacks are read by MLCallback).
 // Each is checked when read: a wrong value ends the call with an error that
 // names the field and what it held, before the run writes anything.
 #ifndef ZORVEX_BRIDGE_CONTROLOPTIONS_H

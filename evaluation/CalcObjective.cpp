@@ -115,7 +115,7 @@ int rowLength(const mxArray *row) {
 
 // What an evaluation takes from UserData. The limits only for a score-only
 // objective, whose design-dependent values are the searched variables scaled
-// to them: the document's objective reads no limits, and at trace level 3
+// to them: the three-output objective reads no limits, and at trace level 3
 // every read prints.
 struct ObjectiveFields {
   int N = 0;

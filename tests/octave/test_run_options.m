@@ -121,7 +121,7 @@
 %!   ## The integer variable arrives whole, the fixed ones as given.
 %!   assert (short.g.inXval([1 4]), [2.5 7]);
 %!   assert (short.g.inXval(3), round (short.g.inXval(3)));
-%!   ## false means the document's protocol.
+%!   ## false means the three-output objective.
 %!   c.Objective = @bowl_full;
 %!   c.ScoreOnly = false;
 %!   assert (run_record (u, p, c, dir).best, full.best);
