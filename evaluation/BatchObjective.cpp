@@ -12,6 +12,7 @@
 #include "ModuleError.h"
 #include "ModulePrint.h"
 #include "MxValue.h"
+#include "ObjectiveInputs.h"
 #include "TruncateToInt.h"
 
 #include <algorithm>
@@ -146,7 +147,9 @@ void BatchObjective::fillRow(const GAGenome &genome, double *row) const {
 }
 
 void BatchObjective::prepareMatrix(unsigned count) {
-  if (matrix_ && matrixRows_ == count)
+  // A host that may let the callee keep the matrix's data gets a new one
+  // for every batch.
+  if (matrix_ && matrixRows_ == count && ObjectiveInputs::hostCopiesInputs())
     return;
   matrix_.reset(mxCreateDoubleMatrix(count, variables_.size(), mxREAL));
   matrixRows_ = count;

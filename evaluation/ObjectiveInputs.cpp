@@ -31,6 +31,8 @@ ObjectiveInputs::~ObjectiveInputs() {
   destroy(count_);
 }
 
+bool ObjectiveInputs::hostCopiesInputs() { return kHostCopiesInputs; }
+
 ObjectiveInputs *ObjectiveInputs::inUse() {
   return kHostCopiesInputs ? installed : nullptr;
 }

@@ -24,6 +24,9 @@ public:
   // The object in use, or null when none lives or the host may share the
   // data of a call's inputs with the callee.
   static ObjectiveInputs *inUse();
+  // Whether the host gives the callee copies of a call's inputs, so that
+  // an input array may be refilled for the next call.
+  static bool hostCopiesInputs();
 
   // A rows x columns array of doubles, for the caller to fill; kept from
   // the last call that asked for the same shape.
