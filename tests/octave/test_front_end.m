@@ -452,3 +452,27 @@
 %! evalc ('[~, ~, ~, shown] = zorvex_minimize (args{:}, "Display", "iter");');
 %! assert (quiet.history.generation, (0:1500)');
 %! assert (shown.history, quiet.history);
+
+%!function f = keep_designs (x)
+%! ## Keeps every design it is given, and a copy made at the time.
+%! global KEPT_DESIGNS
+%! KEPT_DESIGNS(end+1, :) = {x, x + 0};
+%! f = sum (x(:, 1:2) .^ 2, 2);
+%!endfunction
+
+%!test
+%! ## The module refills its input arrays from call to call: a design the
+%! ## objective keeps must stay as it was given, one by one and in batches.
+%! global KEPT_DESIGNS
+%! unwind_protect
+%!   for vectorized = [false true]
+%!     KEPT_DESIGNS = cell (0, 2);
+%!     zorvex_minimize (@keep_designs, [-1 -1 0], [1 1 0], 'PopulationSize', 6, ...
+%!                      'MaxGenerations', 4, 'LocalFinish', 'none', ...
+%!                      'UseVectorized', vectorized, 'Display', 'off', 'Seed', 2);
+%!     assert (rows (KEPT_DESIGNS) > 4);
+%!     assert (cellfun (@isequal, KEPT_DESIGNS(:, 1), KEPT_DESIGNS(:, 2)));
+%!   endfor
+%! unwind_protect_cleanup
+%!   clear -global KEPT_DESIGNS
+%! end_unwind_protect
