@@ -35,11 +35,27 @@ if ~(isnumeric(nvars) && isreal(nvars) && isscalar(nvars) ...
         shown_value(nvars));
 end
 args.nvars = double(nvars);
+args.intcon = checked_intcon(args.intcon);
 if ~isempty(args.options) && ~is_options(args.options)
   error('zorvex_ga:badOptions', ...
         'zorvex_ga: OPTIONS must be a structure or an options object of ga (got %s)', ...
         describe_value(args.options));
 end
+end
+
+% INTCON's form; its indices are checked against NVARS with the problem.
+function intcon = checked_intcon(intcon)
+if isempty(intcon)
+  intcon = [];
+  return;
+end
+if ~(isnumeric(intcon) && isreal(intcon) && isvector(intcon) ...
+     && all(intcon == fix(intcon)) && all(intcon >= 1))
+  error('zorvex_ga:badIntcon', ...
+        'zorvex_ga: INTCON must be a vector of variable indices, whole numbers of 1 or more (got %s)', ...
+        shown_value(intcon));
+end
+intcon = double(intcon);
 end
 
 function yes = is_options(value)

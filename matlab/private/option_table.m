@@ -150,7 +150,7 @@ if ~iscell(value)
   value = {value};
 end
 for k = 1:numel(value)
-  if ischar(value{k}) && isrow(value{k})
+  if names_function(value{k})
     value{k} = str2func(value{k});
   end
 end
@@ -213,7 +213,7 @@ end
 end
 
 function [ok, v] = one_function(v)
-if ischar(v) && isrow(v)
+if names_function(v)
   v = str2func(v);
 end
 ok = isa(v, 'function_handle');

@@ -56,7 +56,7 @@ catch err
   if diagnose
     show_trace(fullfile(job.logDir, trace_file));
   end
-  rethrow(batch_error(err, problem));
+  rethrow(user_terms(err, problem));
 end
 if watched
   state = recorder('end', outer);
@@ -151,9 +151,17 @@ if ~isempty(constraints.nonlcon) && ~constraints.vectorized
 end
 end
 
-% The module's refusal of a batch's scores, in the user's terms: it comes
-% from FUN when FUN itself scores the batches.
-function err = batch_error(err, problem)
+% The module's refusals of what the user's functions answer, in the user's
+% terms: a batch's scores come from FUN when FUN itself scores the
+% batches; the constraint function is the user's Nonlcon.
+function err = user_terms(err, problem)
+if strcmp(err.identifier, 'zorvex:badConstraintAnswer')
+  err = struct('identifier', 'zorvex_minimize:badNonlconAnswer', ...
+               'message', regexprep(err.message, '^zorvex: the constraint function', ...
+                                    'zorvex_minimize: Nonlcon'), ...
+               'stack', err.stack);
+  return;
+end
 if ~strcmp(err.identifier, 'zorvex:badBatchAnswer')
   return;
 end
