@@ -521,3 +521,60 @@
 %!   pause (0.2);
 %!   assert (workers (), 0);
 %! endif
+
+%!function [id, message] = outcome (caller, args)
+%!  id = "";
+%!  message = "";
+%!  try
+%!    evalc ("feval (caller, args{:});");
+%!  catch err
+%!    id = err.identifier;
+%!    message = err.message;
+%!  end_try_catch
+%!endfunction
+
+%!test
+%! ## What the random calls found, pinned: a call, the identifier of its
+%! ## refusal ("" for a run) and a text its message holds.
+%! f = @(x) sum (x(:) .^ 2);
+%! lu = {[-1 -1], [1 1]};
+%! ga = {f, 2, [], [], [], [], [-1 -1], [1 1]};
+%! cases = {
+%!   "zorvex_minimize", {f, lu{:}, "OutputFcn", "Int"}, "zorvex_minimize:badOption", "option OutputFcn"
+%!   "zorvex_minimize", {f, lu{:}, "PlotFcn", "iter"}, "zorvex_minimize:badOption", "option PlotFcn"
+%!   "zorvex_minimize", {f, lu{:}, "OutputFcns", {@fuzz_state, "no_such_function_here"}}, ...
+%!     "zorvex_minimize:badOption", "option OutputFcn"
+%!   "zorvex_minimize", {f, lu{:}, "Nonlcon", "Int"}, "zorvex_minimize:badOption", "option Nonlcon"
+%!   "zorvex_minimize", {f, lu{:}, "OutputFcn", "fuzz_state"}, "", ""
+%!   "zorvex_minimize", {f, lu{:}, "IntCon", {}}, "", ""
+%!   "zorvex_ga", [ga, {[], {}}], "", ""
+%!   "zorvex_ga", [ga, {[], {1}}], "zorvex_ga:badIntcon", "INTCON must be"
+%!   "zorvex_ga", [ga, {[], 1 + 1i}], "zorvex_ga:badIntcon", "INTCON must be"
+%!   "zorvex_minimize", {f, [NaN -1], [1 1]}, "zorvex_minimize:badBounds", "LB(1) is NaN"
+%!   "zorvex_minimize", {f, [-1 -1], [1 Inf]}, "zorvex_minimize:badBounds", "UB(2) is Inf"
+%!   "zorvex_minimize", {f, lu{:}, "Nonlcon", @(x) sum (x)}, ...
+%!     "zorvex_minimize:badNonlconAnswer", "Nonlcon @(x) sum (x) must answer [C, CEQ]"
+%!   "zorvex_ga", [ga, {@(x) sum (x)}], ...
+%!     "zorvex_minimize:badNonlconAnswer", "Nonlcon @(x) sum (x) must answer [C, CEQ]"
+%!   "zorvex_minimize", {f, lu{:}, "Nonlcon", @(x) fuzz_broken ()}, "fuzz:user", "user function broke"
+%!   "zorvex_minimize", {f, lu{:}, "DesignValues", "objective"}, ...
+%!     "zorvex_minimize:badObjectiveAnswer", "must answer [F, D] with DesignValues 'objective'"
+%!   "zorvex_minimize", {@(X) sum (X .^ 2, 2), lu{:}, "UseVectorized", true, ...
+%!                       "Nonlcon", @(X) deal ([], X(1) - 0.5)}, ...
+%!     "zorvex_minimize:badNonlconAnswer", "Nonlcon @(X) deal ([], X (1) - 0.5) answered ceq as a 1x1"
+%!   "zorvex_minimize", {f, lu{:}, "MaxFunctionEvaluations", 60, "LocalFinishShare", 0.99}, ...
+%!     "zorvex_minimize:budgetTooSmall", "LocalFinishShare 0.99"
+%! };
+%! small = {"Display", "off", "PopulationSize", 4, "MaxGenerations", 2, "Seed", 1};
+%! for k = 1:rows (cases)
+%!   [caller, args, id, text] = cases{k, :};
+%!   if (strcmp (caller, "zorvex_ga"))
+%!     args(end+1:11) = {[]};
+%!     args{11} = struct (small{:});
+%!   else
+%!     args = [args, small];
+%!   endif
+%!   [got, message] = outcome (caller, args);
+%!   assert ({k, got}, {k, id}, message);
+%!   assert ({k, isempty(text) || ! isempty(strfind (message, text))}, {k, true}, message);
+%! endfor
