@@ -21,9 +21,9 @@ function [table, defaults, ga_only] = option_table()
 %  check                                                   what
 rows = {
   'PopulationSize',         {},                             30, ...
-  @(v) whole_at_least(v, 2), 'a whole number of 2 or more'
+  @(v) whole_in(v, 2, 1e6),  'a whole number from 2 to 1000000'
   'MaxGenerations',         {'MaxIter'},                    100, ...
-  @(v) whole_at_least(v, 1), 'a whole number of 1 or more'
+  @(v) whole_in(v, 1, 2^31 - 1), 'a whole number from 1 to 2147483647'
   'MaxFunctionEvaluations', {'MaxFunEvals'},                Inf, ...
   @(v) whole_or_inf(v, 1),   'a whole number of 1 or more, or Inf'
   'LocalFinish',            {},                             'pattern', ...
@@ -109,6 +109,12 @@ end
 
 function [ok, v] = whole_at_least(v, least)
 ok = is_real_scalar(v) && v == fix(v) && v >= least;
+end
+
+% The module's limits: a larger population would exhaust the memory, more
+% generations would not fit its counter.
+function [ok, v] = whole_in(v, least, most)
+ok = whole_at_least(v, least) && v <= most;
 end
 
 function [ok, v] = whole_or_inf(v, least)
