@@ -23,8 +23,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   design, its 5th value replaced by the average score of the final
 %   population. Any other answer to the check before the search (see
 %   below) ends the call with the error zorvex_minimize:badObjectiveAnswer,
-%   which names FUN and what it returned (say, a 1x5 double); one given
-%   later ends it with that error or the module's zorvex:badObjectiveAnswer.
+%   which names FUN and what it returned (say, a 1x5 double); so does one
+%   given later.
 %   A score that is NaN or infinite counts as Inf, worse than any finite
 %   score; when every design of the initial population scores so, the
 %   warning zorvex_minimize:noFiniteScore says so. A scalar F with the

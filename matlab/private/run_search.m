@@ -152,13 +152,18 @@ end
 end
 
 % The module's refusals of what the user's functions answer, in the user's
-% terms: a batch's scores come from FUN when FUN itself scores the
-% batches; the constraint function is the user's Nonlcon.
+% terms: the objective and the constraint function are the user's FUN and
+% Nonlcon; a batch's scores come from FUN when FUN itself scores the
+% batches.
 function err = user_terms(err, problem)
-if strcmp(err.identifier, 'zorvex:badConstraintAnswer')
-  err = struct('identifier', 'zorvex_minimize:badNonlconAnswer', ...
-               'message', regexprep(err.message, '^zorvex: the constraint function', ...
-                                    'zorvex_minimize: Nonlcon'), ...
+renamed = {'zorvex:badObjectiveAnswer', 'zorvex_minimize:badObjectiveAnswer', ...
+           '^zorvex: the objective', 'zorvex_minimize: FUN'
+           'zorvex:badConstraintAnswer', 'zorvex_minimize:badNonlconAnswer', ...
+           '^zorvex: the constraint function', 'zorvex_minimize: Nonlcon'};
+row = find(strcmp(err.identifier, renamed(:, 1)));
+if ~isempty(row)
+  err = struct('identifier', renamed{row, 2}, ...
+               'message', regexprep(err.message, renamed{row, 3}, renamed{row, 4}), ...
                'stack', err.stack);
   return;
 end

@@ -233,8 +233,8 @@
 %!   endfor
 %!   assert (isempty (glob (fullfile (dir, "*"))));
 %!   ## A row answer after the check, in the two ways FUN is called: by the
-%!   ## module itself, and through the front end.
-%!   forms = {{},                             "zorvex:badObjectiveAnswer"
+%!   ## module itself, and through the front end: the same refusal.
+%!   forms = {{},                             "zorvex_minimize:badObjectiveAnswer"
 %!            {"DesignValues", "objective"},  "zorvex_minimize:badObjectiveAnswer"};
 %!   for k = 1:rows (forms)
 %!     id = "";
