@@ -29,6 +29,10 @@
 %!  endif
 %!endfunction
 
+%!function fuzz_quiet (options, state, flag)
+%!  ## An output function written without an output, as plot functions often are.
+%!endfunction
+
 %!function varargout = fuzz_broken (varargin)
 %!  error ("fuzz:user", "user function broke");
 %!endfunction
@@ -58,7 +62,8 @@
 %!  if (any (row))
 %!    name = table(row).name;
 %!  endif
-%!  functions = {@fuzz_state, {@fuzz_state, @fuzz_stop}, "fuzz_state", @fuzz_stop};
+%!  functions = {@fuzz_state, {@fuzz_state, @fuzz_stop}, "fuzz_state", @fuzz_stop, ...
+%!               @fuzz_quiet, {"fuzz_quiet"}};
 %!  valid = struct ( ...
 %!    "PopulationSize", {{2, 5, int8(4)}}, "MaxGenerations", {{1, 3}}, ...
 %!    "MaxFunctionEvaluations", {{1, 20, 50}}, "LocalFinish", {{"pattern", "NONE"}}, ...
@@ -75,7 +80,8 @@
 %!    "LogDir", {{"fuzz_logs"}}, "PlotTitle", {{"t"}}, ...
 %!    "Aineq", {{[1 1]}}, "bineq", {{1}}, "Aeq", {{[1 0]}}, "beq", {{0}}, ...
 %!    "Nonlcon", {{@fuzz_state}}, "ConstraintTolerance", {{0, 1e-3}}, ...
-%!    "InitialPopulationRange", {{[-1; 1], [0 0; 1 1]}});
+%!    "InitialPopulationRange", {{[-1; 1], [0 0; 1 1]}}, ...
+%!    "Plot", {{"none", "fuzz_plot.png", "live"}});
 %!  list = {[]};
 %!  if (isfield (valid, name))
 %!    list = valid.(name);
@@ -91,7 +97,7 @@
 %!  ## names of ga that it takes or ignores. UseParallel has calls of its own.
 %!  table = zorvex_test_private_call ("option_table");
 %!  names = [{table.name}, [table.aliases]];
-%!  names = setdiff (names, {"UseParallel", "Plot"});
+%!  names = setdiff (names, {"UseParallel"});
 %!  names(end+1:end+2) = {"PopulatonSize", "plotfcn"};
 %!  if (strcmp (caller, "zorvex_ga"))
 %!    names(end+1:end+3) = {"Generations", "EliteCount", "InitialPopulationRange"};
@@ -117,7 +123,11 @@
 %!           @(x) NaN, @(x) NaN * (x(1) > 0) + sum (x(:) .^ 2), @(x) Inf, ...
 %!           @(x) [1 2 3], @(x) x, @(x) "a", @(x) {1}, @(x) struct ("f", 1), ...
 %!           @(x) 1 + 2i, @(x) [], @(x) int8(3), @(x) true, @(x) single(2), ...
-%!           @(x) zeros (2, 3), "no_such_function_here", 42, {good}, ""};
+%!           @(x) zeros (2, 3), "no_such_function_here", 42, {good}, "", ...
+%!           @(x) sum (x(:)) * ones (1, 1 + (x(1) > 0.3)), ...
+%!           @(x) sum (x(:)) + 1i * (x(1) > 0.3), ...
+%!           @(x) {sum(x(:)), "a"}{1 + (x(1) > 0.3)}, ...
+%!           @(x) {sum(x(:)), []}{1 + (x(1) > 0.3)}};
 %!  fun = pick (kinds);
 %!endfunction
 
@@ -197,10 +207,15 @@
 %!  for k = 1:randi (3)
 %!    name = pick (known);
 %!    if (rand () > 0.5 * scale)
-%!      pairs(end+1:end+2) = {name, pick(valid_values (name))};
+%!      value = pick (valid_values (name));
 %!    else
-%!      pairs(end+1:end+2) = {name, pick(mix)};
+%!      value = pick (mix);
 %!    endif
+%!    if (strcmpi (name, "Restarts") && isequal (value, 2^31))
+%!      ## 2^31 searches are what the call asks for, and would run for ages.
+%!      value = 3;
+%!    endif
+%!    pairs(end+1:end+2) = {name, value};
 %!    names{end+1} = name;
 %!  endfor
 %!endfunction
@@ -242,18 +257,19 @@
 %!    call.user_ids{end+1} = "Octave:invalid-fun-call";
 %!  endif
 %!  call.asked = asked_for (pairs);
+%!  call.live = any (strcmpi (pairs(1:2:end), "Plot") & strcmpi (pairs(2:2:end), "live"));
 %!  if (strcmp (call.caller, "zorvex_minimize"))
 %!    if (! isempty (intcon))
 %!      constraints(end+1:end+2) = {"IntCon", intcon};
 %!    endif
 %!    call.args = [{fun, lb, ub}, base, constraints, pairs];
+%!    if (rand () < 0.2)
+%!      ## The options as a structure, then pairs.
+%!      call.args = [{fun, lb, ub, as_struct(base)}, constraints, pairs];
+%!    endif
 %!    return;
 %!  endif
-%!  options = struct ();
-%!  all_pairs = [base, pairs];
-%!  for j = 1:2:numel (all_pairs)
-%!    options.(all_pairs{j}) = all_pairs{j + 1};
-%!  endfor
+%!  options = as_struct ([base, pairs]);
 %!  linear = struct ("Aineq", [], "bineq", [], "Aeq", [], "beq", [], "Nonlcon", []);
 %!  for j = 1:2:numel (constraints)
 %!    linear.(constraints{j}) = constraints{j + 1};
@@ -265,8 +281,25 @@
 %!  endif
 %!  call.args = {fun, nvars, linear.Aineq, linear.bineq, linear.Aeq, ...
 %!               linear.beq, lb, ub, linear.Nonlcon, intcon, options};
+%!  if (rand () < 0.2)
+%!    ## ga's problem structure.
+%!    fields = {"fitnessfcn", "nvars", "Aineq", "bineq", "Aeq", "beq", "lb", ...
+%!              "ub", "nonlcon", "intcon", "options"};
+%!    if (rand () < 0.2 * scale)
+%!      fields{randi(numel (fields))} = "Intcon";
+%!      call.names{end+1} = "Intcon";
+%!    endif
+%!    call.args = {cell2struct(call.args, fields, 2)};
+%!  endif
 %!  ## ga's own names of Aineq and bineq.
 %!  call.names = [call.names, regexprep(call.names(ismember (call.names, {"Aineq", "bineq"})), "ineq$", "")];
+%!endfunction
+
+%!function options = as_struct (pairs)
+%!  options = struct ();
+%!  for j = 1:2:numel (pairs)
+%!    options.(pairs{j}) = pairs{j + 1};
+%!  endfor
 %!endfunction
 
 %!function names = asked_for (pairs)
@@ -319,7 +352,9 @@
 %!endfunction
 
 %!function check_result (call, x, fval, flag, output, population, scores)
-%!  if (strcmp (call.caller, "zorvex_ga"))
+%!  if (strcmp (call.caller, "zorvex_ga") && isstruct (call.args{1}))
+%!    assert (size (x), [1 double(call.args{1}.nvars)]);
+%!  elseif (strcmp (call.caller, "zorvex_ga"))
 %!    assert (size (x), [1 double(call.args{2})]);
 %!  else
 %!    assert (size (x), size (call.args{2}));
@@ -419,7 +454,7 @@
 %!                       strjoin (folder_names (temp), ", "));
 %!  endif
 %!  opened = setdiff (findall (0, "type", "figure"), figures);
-%!  if (isempty (failure) && ! isempty (opened))
+%!  if (isempty (failure) && ! isempty (opened) && ! call.live)
 %!    failure = "left a figure open";
 %!  endif
 %!  close (opened);
@@ -564,6 +599,15 @@
 %!     "zorvex_minimize:badNonlconAnswer", "Nonlcon @(X) deal ([], X (1) - 0.5) answered ceq as a 1x1"
 %!   "zorvex_minimize", {f, lu{:}, "MaxFunctionEvaluations", 60, "LocalFinishShare", 0.99}, ...
 %!     "zorvex_minimize:budgetTooSmall", "LocalFinishShare 0.99"
+%!   "zorvex_minimize", {f, lu{:}, "PopulationSize", 2^31}, "zorvex_minimize:badOption", ...
+%!     "option PopulationSize must be a whole number from 2 to 1000000"
+%!   "zorvex_minimize", {f, lu{:}, "MaxGenerations", 2^31}, "zorvex_minimize:badOption", ...
+%!     "option MaxGenerations must be a whole number from 1 to 2147483647"
+%!   "zorvex_minimize", {@(x) sum (x(:)) * ones (1, 1 + (x(1) > 0.3)), lu{:}}, ...
+%!     "zorvex_minimize:badObjectiveAnswer", "FUN @(x) sum (x (:)) * ones (1, 1 + (x (1) > 0.3)) must answer"
+%!   "zorvex_minimize", {@(x) sum (x(:)) + 1i * (x(1) > 0.3), lu{:}}, ...
+%!     "zorvex_minimize:badObjectiveAnswer", "a 1x1 complex double"
+%!   "zorvex_minimize", {f, lu{:}, "OutputFcn", @fuzz_quiet, "PlotFcn", {"fuzz_quiet"}}, "", ""
 %! };
 %! small = {"Display", "off", "PopulationSize", 4, "MaxGenerations", 2, "Seed", 1};
 %! for k = 1:rows (cases)
@@ -572,7 +616,7 @@
 %!     args(end+1:11) = {[]};
 %!     args{11} = struct (small{:});
 %!   else
-%!     args = [args, small];
+%!     args = [args(1:3), small, args(4:end)];
 %!   endif
 %!   [got, message] = outcome (caller, args);
 %!   assert ({k, got}, {k, id}, message);
