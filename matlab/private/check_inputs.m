@@ -21,6 +21,12 @@ if numel(lb) ~= numel(ub)
         'zorvex_minimize: LB and UB differ in length (%d and %d)', ...
         numel(lb), numel(ub));
 end
+% The module's largest number of variables.
+if numel(lb) > 1e6
+  error('zorvex_minimize:boundsSize', ...
+        'zorvex_minimize: LB and UB hold %d variables; the most there may be is 1000000', ...
+        numel(lb));
+end
 lb = double(lb);
 ub = double(ub);
 check_finite(lb, 'LB');

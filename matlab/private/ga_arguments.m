@@ -28,10 +28,12 @@ end
 inputs(end + 1:numel(names)) = {[]};
 args = cell2struct(inputs(:), names(:), 1);
 nvars = args.nvars;
+% The module's largest number of variables: more would exhaust the memory
+% before the module could refuse them.
 if ~(isnumeric(nvars) && isreal(nvars) && isscalar(nvars) ...
-     && nvars == fix(nvars) && nvars >= 1)
+     && nvars == fix(nvars) && nvars >= 1 && nvars <= 1e6)
   error('zorvex_ga:badNvars', ...
-        'zorvex_ga: NVARS must be a whole number of 1 or more (got %s)', ...
+        'zorvex_ga: NVARS must be a whole number from 1 to 1000000 (got %s)', ...
         shown_value(nvars));
 end
 args.nvars = double(nvars);

@@ -140,7 +140,8 @@
 %!    kinds = {{NaN, 1}, {-Inf, 1}, {1, -1}, {[-1 -1], 1}, {1 + 1i, 2}, ...
 %!             {{-1}, 1}, {"a", "b"}, {zeros(2, 2), ones(2, 2)}, {[], []}, ...
 %!             {int8(-1), int8(1)}, {-1, single(1)}, {true, true}, ...
-%!             {[-1; -1], [1; 1]}, {-1, [1; 1]}, {-2^60, 2^60}};
+%!             {[-1; -1], [1; 1]}, {-1, [1; 1]}, {-2^60, 2^60}, ...
+%!             {-ones(1, 2e6), ones(1, 2e6)}};
 %!    pair = pick (kinds);
 %!    [lb, ub] = pair{:};
 %!    if (isnumeric (lb) && isscalar (lb) && n > 1 && rand () < 0.5)
@@ -276,7 +277,7 @@
 %!  endfor
 %!  nvars = n;
 %!  if (rand () < 0.1 * scale)
-%!    nvars = pick ({0, -1, 1.5, NaN, "2", {2}, [2 2], int8(n), 2 + 1i});
+%!    nvars = pick ({0, -1, 1.5, NaN, "2", {2}, [2 2], int8(n), 2 + 1i, 2^31});
 %!    call.names{end+1} = "NVARS";
 %!  endif
 %!  call.args = {fun, nvars, linear.Aineq, linear.bineq, linear.Aeq, ...
@@ -334,6 +335,8 @@
 %!    text = ["struct (" strjoin(parts', ", ") ")"];
 %!  elseif (isstruct (v))
 %!    text = "struct ([])";
+%!  elseif ((isnumeric (v) || islogical (v)) && numel (v) > 20 && all (v(:) == v(1)))
+%!    text = sprintf ("repmat (%s, %d, %d)", mat2str (v(1), "class"), rows (v), columns (v));
 %!  elseif (isnumeric (v) || islogical (v))
 %!    text = mat2str (v, "class");
 %!  else
@@ -490,7 +493,12 @@
 %!    setenv ("TMPDIR", temp);
 %!    warning ("off", "all");
 %!    for k = 1:numel (calls)
+%!      started = tic ();
 %!      [failure, outcome] = check_call (calls{k}, scratch, temp);
+%!      if (! isempty (getenv ("FUZZ_VERBOSE")) && toc (started) > 0.5)
+%!        printf ("slow call %d: %.1f s %s\n", calls{k}.number, toc (started), ...
+%!                call_text (calls{k})(1:min(end, 300)));
+%!      endif
 %!      counts(outcome) += 1;
 %!      if (! isempty (failure))
 %!        failures{end+1} = sprintf ("%s %d: %s\n  %s", label, calls{k}.number, ...
@@ -608,6 +616,9 @@
 %!   "zorvex_minimize", {@(x) sum (x(:)) + 1i * (x(1) > 0.3), lu{:}}, ...
 %!     "zorvex_minimize:badObjectiveAnswer", "a 1x1 complex double"
 %!   "zorvex_minimize", {f, lu{:}, "OutputFcn", @fuzz_quiet, "PlotFcn", {"fuzz_quiet"}}, "", ""
+%!   "zorvex_ga", {f, 2^31}, "zorvex_ga:badNvars", "NVARS must be a whole number from 1 to 1000000"
+%!   "zorvex_minimize", {f, -ones(1, 2e6), ones(1, 2e6)}, "zorvex_minimize:boundsSize", ...
+%!     "LB and UB hold 2000000 variables"
 %! };
 %! small = {"Display", "off", "PopulationSize", 4, "MaxGenerations", 2, "Seed", 1};
 %! for k = 1:rows (cases)
