@@ -212,8 +212,10 @@
 %!    else
 %!      value = pick (mix);
 %!    endif
-%!    if (strcmpi (name, "Restarts") && isequal (value, 2^31))
-%!      ## 2^31 searches are what the call asks for, and would run for ages.
+%!    if (any (strcmpi (name, {"Restarts", "MaxFunctionEvaluations", "MaxFunEvals"})) ...
+%!        && isequal (value, 2^31))
+%!      ## 2^31 searches or evaluations are what the call asks for (the local
+%!      ## finish spends what the searches leave), and would run for ages.
 %!      value = 3;
 %!    endif
 %!    pairs(end+1:end+2) = {name, value};
