@@ -7,9 +7,11 @@
 ## call with its own error); no call moves the current folder or leaves a
 ## file, a figure or a busy worker behind. The table of fixed cases pins
 ## what the random calls once found.
-## FUZZ_CALLS (environment) sets how many random calls run (default 300),
-## FUZZ_SEED their seed (default 20261213); a failure prints both and the
-## call, and FUZZ_SEED with FUZZ_FIRST (the call's number) repeats it.
+## The environment sets FUZZ_CALLS, how many random calls run (default
+## 300), FUZZ_PARALLEL_CALLS, how many of them with UseParallel (default 8),
+## and FUZZ_SEED (default 20261213). A failure prints the seed and the call;
+## FUZZ_SEED with FUZZ_FIRST, the call's number, and FUZZ_CALLS=1 repeats
+## it. FUZZ_VERBOSE=1 prints every refusal and every slow call.
 
 %!function value = env_number (name, default)
 %!  value = str2double (getenv (name));
