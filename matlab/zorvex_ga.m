@@ -107,6 +107,11 @@ function varargout = zorvex_ga(varargin)
 %
 %   See also zorvex_minimize, zorvex, ga, gaoptimset.
 
+if nargout > 6
+  error('zorvex_ga:tooManyOutputs', ...
+        'zorvex_ga: gives at most 6 outputs, X, FVAL, EXITFLAG, OUTPUT, POPULATION and SCORES; %d were asked for', ...
+        nargout);
+end
 started = now();
 args = ga_arguments(varargin);
 [options, range] = ga_options(args.options, args.nvars);

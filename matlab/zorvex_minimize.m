@@ -404,6 +404,11 @@ if nargin < 3
   error('zorvex_minimize:notEnoughInputs', ...
         'zorvex_minimize: needs FUN, LB and UB (see help zorvex_minimize)');
 end
+if nargout > 6
+  error('zorvex_minimize:tooManyOutputs', ...
+        'zorvex_minimize: gives at most 6 outputs, X, FVAL, EXITFLAG, OUTPUT, POPULATION and SCORES; %d were asked for', ...
+        nargout);
+end
 started = now();
 [fun, lb, ub] = check_inputs(fun, lb, ub);
 [opts, given] = read_options(varargin);

@@ -254,6 +254,11 @@
 %!    base(end+1:end+2) = {"UseVectorized", true};
 %!  endif
 %!  call.names = [fnames, bnames, inames, cnames, onames];
+%!  call.outputs = 6;
+%!  if (rand () < 0.02 * scale)
+%!    call.outputs = 7;
+%!    call.names{end+1} = "outputs";
+%!  endif
 %!  ## Only the user's functions fail with fuzz:user; sin fails so when it
 %!  ## is called as an output function.
 %!  call.user_ids = {"fuzz:user"};
@@ -424,7 +429,11 @@
 %!  figures = findall (0, "type", "figure");
 %!  err = [];
 %!  try
-%!    evalc ("[x, fval, flag, output, population, scores] = feval (call.caller, call.args{:});");
+%!    if (call.outputs == 6)
+%!      evalc ("[x, fval, flag, output, population, scores] = feval (call.caller, call.args{:});");
+%!    else
+%!      evalc ("[x, fval, flag, output, population, scores, extra] = feval (call.caller, call.args{:});");
+%!    endif
 %!  catch caught
 %!    err = caught;
 %!  end_try_catch
@@ -636,4 +645,15 @@
 %!   [got, message] = outcome (caller, args);
 %!   assert ({k, got}, {k, id}, message);
 %!   assert ({k, isempty(text) || ! isempty(strfind (message, text))}, {k, true}, message);
+%! endfor
+%! ## A seventh output, refused before the search rather than after it.
+%! calls = {"zorvex_minimize", {f, lu{:}}; "zorvex_ga", {f, 2}};
+%! for k = 1:rows (calls)
+%!   id = "";
+%!   try
+%!     [x, fval, flag, output, population, scores, extra] = feval (calls{k, 1}, calls{k, 2}{:});
+%!   catch err
+%!     id = err.identifier;
+%!   end_try_catch
+%!   assert (id, [calls{k, 1} ":tooManyOutputs"]);
 %! endfor
