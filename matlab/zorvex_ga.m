@@ -1,7 +1,7 @@
 function varargout = zorvex_ga(varargin)
 %ZORVEX_GA  Minimise a function with zorvex, called as GA is called.
-%   X = ZORVEX_GA(FUN, NVARS) finds the row X of NVARS variables that
-%   minimises FUN(X).
+%   X = ZORVEX_GA(FUN, NVARS) finds the row X of NVARS variables (1 to
+%   1000000) that minimises FUN(X).
 %   X = ZORVEX_GA(FUN, NVARS, A, b) subject to the linear inequalities
 %   A*X' <= b.
 %   X = ZORVEX_GA(FUN, NVARS, A, b, Aeq, beq) and to the linear equalities
