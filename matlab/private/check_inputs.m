@@ -27,8 +27,9 @@ if numel(lb) > 1e6
         'zorvex_minimize: LB and UB hold %d variables; the most there may be is 1000000', ...
         numel(lb));
 end
-lb = double(lb);
-ub = double(ub);
+% Full, as the module hands designs over: FUN sees the same in the check.
+lb = full(double(lb));
+ub = full(double(ub));
 check_finite(lb, 'LB');
 check_finite(ub, 'UB');
 wrong = find(lb(:) > ub(:), 1);

@@ -170,7 +170,9 @@ end
 if ~strcmp(err.identifier, 'zorvex:badBatchAnswer')
   return;
 end
-what = regexprep(err.message, '^zorvex: the objective ', '');
+% The module names the function it called, which may be the front end's
+% own; the user's FUN takes its place.
+what = regexprep(err.message, '^zorvex: the objective .* (returned .*)$', '$1');
 err = struct('identifier', 'zorvex_minimize:badObjectiveAnswer', ...
              'message', sprintf(['zorvex_minimize: FUN %s %s; with UseVectorized ', ...
                                  'it must answer one real score per row'], ...
