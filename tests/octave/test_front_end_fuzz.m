@@ -288,7 +288,9 @@
 %!  endfor
 %!  nvars = n;
 %!  if (rand () < 0.1 * scale)
-%!    nvars = pick ({0, -1, 1.5, NaN, "2", {2}, [2 2], int8(n), 2 + 1i, 2^31});
+%!    ## 1e12 variables: 2^31 once had the session killed for its memory;
+%!    ## this many would fail at once, should the check of NVARS go.
+%!    nvars = pick ({0, -1, 1.5, NaN, "2", {2}, [2 2], int8(n), 2 + 1i, 1e12});
 %!    call.names{end+1} = "NVARS";
 %!  endif
 %!  call.args = {fun, nvars, linear.Aineq, linear.bineq, linear.Aeq, ...
@@ -631,7 +633,7 @@
 %!   "zorvex_minimize", {@(x) sum (x(:)) + 1i * (x(1) > 0.3), lu{:}}, ...
 %!     "zorvex_minimize:badObjectiveAnswer", "a 1x1 complex double"
 %!   "zorvex_minimize", {f, lu{:}, "OutputFcn", @fuzz_quiet, "PlotFcn", {"fuzz_quiet"}}, "", ""
-%!   "zorvex_ga", {f, 2^31}, "zorvex_ga:badNvars", "NVARS must be a whole number from 1 to 1000000"
+%!   "zorvex_ga", {f, 1e12}, "zorvex_ga:badNvars", "NVARS must be a whole number from 1 to 1000000"
 %!   "zorvex_minimize", {f, -ones(1, 2e6), ones(1, 2e6)}, "zorvex_minimize:boundsSize", ...
 %!     "LB and UB hold 2000000 variables"
 %!   "zorvex_minimize", {f, sparse([-1 -1]), sparse([1 1])}, "", ""
