@@ -27,10 +27,14 @@ test: test-sanitize build
 
 # Octave test files whose runs valgrind watches: any invalid access, use of
 # uninitialised memory, bad free or definite leak in the module's code fails.
+# The front end's random calls reach the module by every path it has; under
+# valgrind (some 40 times slower) fewer of them run.
 MEMCHECK_TESTS ?= test_run test_callbacks test_bad_input test_run_options \
-	test_module_batch test_module_constraints test_soak
+	test_module_batch test_module_constraints test_soak test_front_end_fuzz
+MEMCHECK_FUZZ_CALLS ?= 40
 test-memcheck: build
-	bash tests/memcheck/memcheck.sh octave-cli $(BUILD) $(MEMCHECK_TESTS)
+	FUZZ_CALLS=$(MEMCHECK_FUZZ_CALLS) FUZZ_PARALLEL_CALLS=1 \
+	  bash tests/memcheck/memcheck.sh octave-cli $(BUILD) $(MEMCHECK_TESTS)
 
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-sanitize -DZORVEX_SANITIZE=ON \

@@ -1,7 +1,7 @@
 function varargout = zorvex_ga(varargin)
 %ZORVEX_GA  Minimise a function with zorvex, called as GA is called.
-%   X = ZORVEX_GA(FUN, NVARS) finds the row X of NVARS variables that
-%   minimises FUN(X).
+%   X = ZORVEX_GA(FUN, NVARS) finds the row X of NVARS variables (1 to
+%   1000000) that minimises FUN(X).
 %   X = ZORVEX_GA(FUN, NVARS, A, b) subject to the linear inequalities
 %   A*X' <= b.
 %   X = ZORVEX_GA(FUN, NVARS, A, b, Aeq, beq) and to the linear equalities
@@ -107,6 +107,11 @@ function varargout = zorvex_ga(varargin)
 %
 %   See also zorvex_minimize, zorvex, ga, gaoptimset.
 
+if nargout > 6
+  error('zorvex_ga:tooManyOutputs', ...
+        'zorvex_ga: gives at most 6 outputs, X, FVAL, EXITFLAG, OUTPUT, POPULATION and SCORES; %d were asked for', ...
+        nargout);
+end
 started = now();
 args = ga_arguments(varargin);
 [options, range] = ga_options(args.options, args.nvars);

@@ -2,8 +2,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %ZORVEX_MINIMIZE  Minimise a function of mixed real and integer variables.
 %   X = ZORVEX_MINIMIZE(FUN, LB, UB) searches, with the genetic algorithm of
 %   zorvex, the design X between the lower bounds LB and the upper bounds UB
-%   (equally long vectors of finite numbers, both bounds inclusive) that
-%   minimises FUN(X). A variable whose two bounds are equal is fixed there.
+%   (equally long vectors of finite numbers, at most 1000000 of them, both
+%   bounds inclusive) that minimises FUN(X). A variable whose two bounds are equal is fixed there.
 %   X = ZORVEX_MINIMIZE(FUN, LB, UB, OPTIONS) takes options from a structure
 %   (a plain one, or one made with OPTIMSET), X = ZORVEX_MINIMIZE(FUN, LB,
 %   UB, NAME, VALUE, ...) from name/value pairs, and X = ZORVEX_MINIMIZE(FUN,
@@ -23,8 +23,8 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %   design, its 5th value replaced by the average score of the final
 %   population. Any other answer to the check before the search (see
 %   below) ends the call with the error zorvex_minimize:badObjectiveAnswer,
-%   which names FUN and what it returned (say, a 1x5 double); one given
-%   later ends it with that error or the module's zorvex:badObjectiveAnswer.
+%   which names FUN and what it returned (say, a 1x5 double); so does one
+%   given later.
 %   A score that is NaN or infinite counts as Inf, worse than any finite
 %   score; when every design of the initial population scores so, the
 %   warning zorvex_minimize:noFiniteScore says so. A scalar F with the
@@ -40,11 +40,11 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 %
 %   Options (names are not case sensitive; an unknown name is an error that
 %   suggests the nearest known one):
-%     PopulationSize       designs in the population, a whole number >= 2
-%                          (default 30; see Defaults). Each generation
-%                          evaluates as many new designs.
-%     MaxGenerations       number of generations, a whole number >= 1
-%                          (default 100).
+%     PopulationSize       designs in the population, a whole number from
+%                          2 to 1000000 (default 30; see Defaults). Each
+%                          generation evaluates as many new designs.
+%     MaxGenerations       number of generations, a whole number from 1 to
+%                          2^31-1 (default 100).
 %     MaxFunctionEvaluations  the most calls of FUN the whole call may make
 %                          (default Inf): the check before the search, every
 %                          search and the local finish. The call spends it:
@@ -403,6 +403,11 @@ function varargout = zorvex_minimize(fun, lb, ub, varargin)
 if nargin < 3
   error('zorvex_minimize:notEnoughInputs', ...
         'zorvex_minimize: needs FUN, LB and UB (see help zorvex_minimize)');
+end
+if nargout > 6
+  error('zorvex_minimize:tooManyOutputs', ...
+        'zorvex_minimize: gives at most 6 outputs, X, FVAL, EXITFLAG, OUTPUT, POPULATION and SCORES; %d were asked for', ...
+        nargout);
 end
 started = now();
 [fun, lb, ub] = check_inputs(fun, lb, ub);

@@ -2,14 +2,15 @@ function check_answer(problem, f)
 %CHECK_ANSWER  Refuses an answer of the objective that the search cannot use.
 %   CHECK_ANSWER(PROBLEM, F): F, what PROBLEM.fun returned, must be a real
 %   scalar, or, with the option SideResults (PROBLEM.side_results), also a
-%   real row of 4 values or more. The error names the function and what
-%   it returned.
+%   real row of 4 values or more, not sparse. The error names the function
+%   and what it returned.
 
-if isnumeric(f) && isreal(f) && isscalar(f)
+% The module reads full numbers only, as it reads a score it asks for itself.
+if isnumeric(f) && isreal(f) && ~issparse(f) && isscalar(f)
   return;
 end
 if problem.side_results
-  if isnumeric(f) && isreal(f) && isrow(f) && numel(f) >= 4
+  if isnumeric(f) && isreal(f) && ~issparse(f) && isrow(f) && numel(f) >= 4
     return;
   end
   wanted = 'a real scalar or a real row of 4 values or more';

@@ -4,7 +4,7 @@ function check_batch_answer(fun, scores, m)
 %   batch of M designs, must hold M real numbers in a column or a row. The
 %   error names the function, the sizes and what it returned.
 
-if isnumeric(scores) && isreal(scores) && isvector(scores) ...
+if isnumeric(scores) && isreal(scores) && ~issparse(scores) && isvector(scores) ...
    && numel(scores) == m
   return;
 end

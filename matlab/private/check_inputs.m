@@ -4,7 +4,7 @@ function [fun, lb, ub] = check_inputs(fun, lb, ub)
 %   handle (a function name is converted) and the bounds as doubles, or
 %   raises the error that names what is wrong with them.
 
-if ischar(fun) && isrow(fun) && any(exist(fun) == [2 3 5]) %#ok<EXIST>
+if names_function(fun)
   fun = str2func(fun);
 end
 if ~isa(fun, 'function_handle')
@@ -21,16 +21,30 @@ if numel(lb) ~= numel(ub)
         'zorvex_minimize: LB and UB differ in length (%d and %d)', ...
         numel(lb), numel(ub));
 end
-lb = double(lb);
-ub = double(ub);
-if ~all(isfinite([lb(:); ub(:)]))
-  error('zorvex_minimize:badBounds', ...
-        'zorvex_minimize: the bounds must be finite numbers');
+% The module's largest number of variables.
+if numel(lb) > 1e6
+  error('zorvex_minimize:boundsSize', ...
+        'zorvex_minimize: LB and UB hold %d variables; the most there may be is 1000000', ...
+        numel(lb));
 end
+% Full, as the module hands designs over: FUN sees the same in the check.
+lb = full(double(lb));
+ub = full(double(ub));
+check_finite(lb, 'LB');
+check_finite(ub, 'UB');
 wrong = find(lb(:) > ub(:), 1);
 if ~isempty(wrong)
   error('zorvex_minimize:boundsOrder', ...
         'zorvex_minimize: LB(%d) = %g is above UB(%d) = %g', ...
         wrong, lb(wrong), wrong, ub(wrong));
+end
+end
+
+function check_finite(bound, name)
+wrong = find(~isfinite(bound(:)), 1);
+if ~isempty(wrong)
+  error('zorvex_minimize:badBounds', ...
+        'zorvex_minimize: %s must hold finite numbers; %s(%d) is %g', ...
+        name, name, wrong, bound(wrong));
 end
 end

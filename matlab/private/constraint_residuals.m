@@ -16,7 +16,9 @@ if ~isempty(constraints.Aeq)
   ceq = constraints.Aeq * column - constraints.beq(:);
 end
 if ~isempty(constraints.nonlcon)
-  [cn, ceqn] = constraints.nonlcon(column');
+  [cn, ceqn] = two_answers(constraints.nonlcon, column', ...
+                           'zorvex_minimize:badNonlconAnswer', 'Nonlcon', ...
+                           '[C, CEQ]');
   check_nonlcon_answer(constraints.nonlcon, cn, ceqn);
   c = [c; double(cn(:))];
   ceq = [ceq; double(ceqn(:))];

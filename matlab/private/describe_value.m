@@ -3,6 +3,9 @@ function text = describe_value(value)
 
 dims = sprintf('%dx', size(value));
 kind = class(value);
+if issparse(value)
+  kind = ['sparse ' kind];
+end
 if isnumeric(value) && ~isreal(value)
   kind = ['complex ' kind];
 end

@@ -28,18 +28,36 @@ end
 inputs(end + 1:numel(names)) = {[]};
 args = cell2struct(inputs(:), names(:), 1);
 nvars = args.nvars;
+% The module's largest number of variables: more would exhaust the memory
+% before the module could refuse them.
 if ~(isnumeric(nvars) && isreal(nvars) && isscalar(nvars) ...
-     && nvars == fix(nvars) && nvars >= 1)
+     && nvars == fix(nvars) && nvars >= 1 && nvars <= 1e6)
   error('zorvex_ga:badNvars', ...
-        'zorvex_ga: NVARS must be a whole number of 1 or more (got %s)', ...
+        'zorvex_ga: NVARS must be a whole number from 1 to 1000000 (got %s)', ...
         shown_value(nvars));
 end
 args.nvars = double(nvars);
+args.intcon = checked_intcon(args.intcon);
 if ~isempty(args.options) && ~is_options(args.options)
   error('zorvex_ga:badOptions', ...
         'zorvex_ga: OPTIONS must be a structure or an options object of ga (got %s)', ...
         describe_value(args.options));
 end
+end
+
+% INTCON's form; its indices are checked against NVARS with the problem.
+function intcon = checked_intcon(intcon)
+if isempty(intcon)
+  intcon = [];
+  return;
+end
+if ~(isnumeric(intcon) && isreal(intcon) && isvector(intcon) ...
+     && all(intcon == fix(intcon)) && all(intcon >= 1))
+  error('zorvex_ga:badIntcon', ...
+        'zorvex_ga: INTCON must be a vector of variable indices, whole numbers of 1 or more (got %s)', ...
+        shown_value(intcon));
+end
+intcon = double(intcon);
 end
 
 function yes = is_options(value)

@@ -21,9 +21,9 @@ function [table, defaults, ga_only] = option_table()
 %  check                                                   what
 rows = {
   'PopulationSize',         {},                             30, ...
-  @(v) whole_at_least(v, 2), 'a whole number of 2 or more'
+  @(v) whole_in(v, 2, 1e6),  'a whole number from 2 to 1000000'
   'MaxGenerations',         {'MaxIter'},                    100, ...
-  @(v) whole_at_least(v, 1), 'a whole number of 1 or more'
+  @(v) whole_in(v, 1, 2^31 - 1), 'a whole number from 1 to 2147483647'
   'MaxFunctionEvaluations', {'MaxFunEvals'},                Inf, ...
   @(v) whole_or_inf(v, 1),   'a whole number of 1 or more, or Inf'
   'LocalFinish',            {},                             'pattern', ...
@@ -111,6 +111,12 @@ function [ok, v] = whole_at_least(v, least)
 ok = is_real_scalar(v) && v == fix(v) && v >= least;
 end
 
+% The module's limits: a larger population would exhaust the memory, more
+% generations would not fit its counter.
+function [ok, v] = whole_in(v, least, most)
+ok = whole_at_least(v, least) && v <= most;
+end
+
 function [ok, v] = whole_or_inf(v, least)
 ok = whole_at_least(v, least) || (isnumeric(v) && isscalar(v) && v == Inf);
 end
@@ -150,7 +156,7 @@ if ~iscell(value)
   value = {value};
 end
 for k = 1:numel(value)
-  if ischar(value{k}) && isrow(value{k})
+  if names_function(value{k})
     value{k} = str2func(value{k});
   end
 end
@@ -213,7 +219,7 @@ end
 end
 
 function [ok, v] = one_function(v)
-if ischar(v) && isrow(v)
+if names_function(v)
   v = str2func(v);
 end
 ok = isa(v, 'function_handle');

@@ -19,7 +19,8 @@ if problem.vectorized
   answer = batch_scores(problem, x(:)');
   problem.ndvals = problem.n;
 elseif problem.user_dvals
-  [answer, d] = problem.fun(x);
+  [answer, d] = two_answers(problem.fun, x, 'zorvex_minimize:badObjectiveAnswer', ...
+                            'FUN', '[F, D] with DesignValues ''objective''');
   check_design_values(d, []);
   problem.ndvals = numel(d);
 else

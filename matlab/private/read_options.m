@@ -48,6 +48,10 @@ for k = 1:numel(names)
     error([caller ':badOption'], '%s: option %s must be %s (got %s)', ...
           caller, name, row.what, shown_value(values{k}));
   end
+  % The module takes full matrices only.
+  if issparse(value)
+    value = full(value);
+  end
   opts.(name) = value;
   given{end+1} = name; %#ok<AGROW>
 end

@@ -121,7 +121,8 @@ if left < 2 * user_size
 end
 population = min(previous * policy.growth, user_size * policy.max_growth);
 population = min(population, floor(left / (policy.min_generations + 1)));
-population = max(round(population), user_size);
+% The module's largest population.
+population = max(min(round(population), 1e6), user_size);
 generations = min(max_generations, floor(left / population) - 1);
 end
 

@@ -56,7 +56,7 @@ catch err
   if diagnose
     show_trace(fullfile(job.logDir, trace_file));
   end
-  rethrow(batch_error(err, problem));
+  rethrow(user_terms(err, problem));
 end
 if watched
   state = recorder('end', outer);
@@ -151,13 +151,28 @@ if ~isempty(constraints.nonlcon) && ~constraints.vectorized
 end
 end
 
-% The module's refusal of a batch's scores, in the user's terms: it comes
-% from FUN when FUN itself scores the batches.
-function err = batch_error(err, problem)
+% The module's refusals of what the user's functions answer, in the user's
+% terms: the objective and the constraint function are the user's FUN and
+% Nonlcon; a batch's scores come from FUN when FUN itself scores the
+% batches.
+function err = user_terms(err, problem)
+renamed = {'zorvex:badObjectiveAnswer', 'zorvex_minimize:badObjectiveAnswer', ...
+           '^zorvex: the objective', 'zorvex_minimize: FUN'
+           'zorvex:badConstraintAnswer', 'zorvex_minimize:badNonlconAnswer', ...
+           '^zorvex: the constraint function', 'zorvex_minimize: Nonlcon'};
+row = find(strcmp(err.identifier, renamed(:, 1)));
+if ~isempty(row)
+  err = struct('identifier', renamed{row, 2}, ...
+               'message', regexprep(err.message, renamed{row, 3}, renamed{row, 4}), ...
+               'stack', err.stack);
+  return;
+end
 if ~strcmp(err.identifier, 'zorvex:badBatchAnswer')
   return;
 end
-what = regexprep(err.message, '^zorvex: the objective ', '');
+% The module names the function it called, which may be the front end's
+% own; the user's FUN takes its place.
+what = regexprep(err.message, '^zorvex: the objective .* (returned .*)$', '$1');
 err = struct('identifier', 'zorvex_minimize:badObjectiveAnswer', ...
              'message', sprintf(['zorvex_minimize: FUN %s %s; with UseVectorized ', ...
                                  'it must answer one real score per row'], ...

@@ -30,8 +30,8 @@ ub(integer) = floor(ub(integer));
 empty = find(integer & lb > ub, 1);
 if ~isempty(empty)
   error('zorvex_ga:integerBounds', ...
-        'zorvex_ga: integer variable %d has no whole value between its bounds', ...
-        empty);
+        'zorvex_ga: variable %d is integer (INTCON), but no whole number lies between its bounds LB(%d) and UB(%d)', ...
+        empty, empty, empty);
 end
 opened = find(open_low | open_high);
 if ~isempty(opened)

@@ -164,7 +164,7 @@
 %!   zorvex_test_remove (dir);
 %! end_unwind_protect
 
-%!error <option MaxGenerations must be a whole number of 1 or more \(got 0\)>
+%!error <option MaxGenerations must be a whole number from 1 to 2147483647 \(got 0\)>
 %! zorvex_minimize (@(x) x^2, 0, 1, "maxgenerations", 0);
 %!error <unknown option 'Generations'; did you mean 'MaxGenerations'\?>
 %! zorvex_minimize (@(x) x^2, 0, 1, "Generations", 5);
@@ -233,8 +233,8 @@
 %!   endfor
 %!   assert (isempty (glob (fullfile (dir, "*"))));
 %!   ## A row answer after the check, in the two ways FUN is called: by the
-%!   ## module itself, and through the front end.
-%!   forms = {{},                             "zorvex:badObjectiveAnswer"
+%!   ## module itself, and through the front end: the same refusal.
+%!   forms = {{},                             "zorvex_minimize:badObjectiveAnswer"
 %!            {"DesignValues", "objective"},  "zorvex_minimize:badObjectiveAnswer"};
 %!   for k = 1:rows (forms)
 %!     id = "";
