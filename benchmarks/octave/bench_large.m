@@ -16,8 +16,12 @@ cases = [10 30; 10 200; 100 30; 100 200; 1000 30; 1000 200; 10000 30];
 repeats = 3;
 ## Memory at 10,000 variables, population 30, first, while the process's
 ## peak resident size is that of smaller work: how much the call raises it,
-## read from /proc where there is one.
+## read from /proc where there is one. A small call before it loads the
+## module and parses the front end, which a first call would count too.
 if (exist ("/proc/self/status", "file"))
+  zorvex_minimize (f, -ones(1, 10), ones(1, 10), "PopulationSize", 30, ...
+                   "MaxGenerations", 2, "LocalFinish", "none", ...
+                   "Display", "off", "Seed", 1);
   n = 10000;
   population = 30;
   resident = @() sscanf (regexp (fileread ("/proc/self/status"), ...
